@@ -1,0 +1,29 @@
+# Entry points: `make run` builds and starts the program, `make test` builds and runs every test.
+# `make test SANITIZE=1` runs the same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+
+ifeq ($(SANITIZE),1)
+BUILD_DIR ?= build-sanitize
+CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=Debug -DOMBRIK_SANITIZE=ON
+else
+BUILD_DIR ?= build
+CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo
+endif
+
+.PHONY: all deps configure build test run
+
+all: build
+
+deps:
+	@tools/install-deps.sh
+
+configure: deps
+	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)
+
+build: configure
+	cmake --build $(BUILD_DIR)
+
+test: build
+	cd $(BUILD_DIR) && ctest --output-on-failure --timeout 600
+
+run: build
+	@tools/run.sh $(BUILD_DIR)

@@ -1,0 +1,42 @@
+#pragma once
+
+// A moment as days since 30 December 1899, 00:00 local time; the fraction is the time of day.
+// Before that day the whole part counts backwards while the fraction still counts forwards,
+// so -1.25 is 29 December 1899, 06:00.
+using DateTime = double;
+
+struct CivilDate {
+    int year = 1899;
+    int month = 12;
+    int day = 30;
+    bool operator==(const CivilDate&) const = default;
+};
+
+struct TimeOfDay {
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int millisecond = 0;
+    bool operator==(const TimeOfDay&) const = default;
+};
+
+namespace datetime {
+
+constexpr int minYear = 1;
+constexpr int maxYear = 9999;
+constexpr double secondsPerDay = 86400.0;
+
+bool isLeapYear(int year);
+int daysInMonth(int year, int month);
+bool isValidDate(const CivilDate& date);
+bool isValidTime(const TimeOfDay& time);
+
+// Both expect valid values (see the checks above).
+DateTime encodeDate(const CivilDate& date);
+DateTime encodeTime(const TimeOfDay& time);
+DateTime combine(DateTime date, DateTime time);
+
+CivilDate decodeDate(DateTime value);
+TimeOfDay decodeTime(DateTime value);
+
+} // namespace datetime

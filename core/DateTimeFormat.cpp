@@ -1,0 +1,353 @@
+#include "core/DateTimeFormat.h"
+
+#include "core/Clock.h"
+#include "core/ConvertError.h"
+#include "core/Text.h"
+
+#include <cmath>
+#include <optional>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace {
+
+bool isBlank(char c)
+{
+    return c == ' ';
+}
+
+std::string padded(int value, int width)
+{
+    std::string digits = std::to_string(value);
+    if (static_cast<int>(digits.size()) < width)
+        digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
+    return digits;
+}
+
+bool startsWithIgnoringCase(std::string_view text, std::string_view prefix)
+{
+    if (prefix.empty() || text.size() < prefix.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(text[i]) != lower(prefix[i]))
+            return false;
+    }
+    return true;
+}
+
+// A two-digit year is taken within fifty years of this year.
+int expandTwoDigitYear(int year)
+{
+    const int thisYear = datetime::decodeDate(Clock::now()).year;
+    int expanded = thisYear / 100 * 100 + year;
+    if (expanded > thisYear + 49)
+        expanded -= 100;
+    if (expanded < thisYear - 50)
+        expanded += 100;
+    return expanded;
+}
+
+#ifdef _WIN32
+
+std::string localeInfo(LCTYPE type, const char* fallback)
+{
+    wchar_t wide[128];
+    const int wideLength = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, type, wide, 128);
+    if (wideLength <= 1)
+        return fallback;
+    char utf8[512];
+    const int length = WideCharToMultiByte(CP_UTF8, 0, wide, wideLength - 1, utf8, sizeof utf8, nullptr, nullptr);
+    return length > 0 ? std::string(utf8, static_cast<std::size_t>(length)) : std::string(fallback);
+}
+
+DateTimeForms userForms()
+{
+    const DateTimeForms defaults;
+    return DateTimeForms{
+        localeInfo(LOCALE_SSHORTDATE, defaults.shortDate.c_str()),
+        localeInfo(LOCALE_STIMEFORMAT, defaults.longTime.c_str()),
+        localeInfo(LOCALE_S1159, defaults.amMarker.c_str()),
+        localeInfo(LOCALE_S2359, defaults.pmMarker.c_str()),
+    };
+}
+
+#else
+
+DateTimeForms userForms()
+{
+    return DateTimeForms{};
+}
+
+#endif
+
+} // namespace
+
+// Reads the fields of a picture from a text, moving along it; numbers may have blanks before them.
+class DateTimeFormat::Reader {
+public:
+    Reader(const DateTimeFormat& format, std::string_view text) : format(format), text(text) {}
+
+    std::optional<DateTime> date()
+    {
+        CivilDate date;
+        int yearDigits = 0;
+        for (const Token& token : pictureUpToLastNumber(format.datePicture)) {
+            bool ok = true;
+            switch (token.field) {
+            case Field::Year: {
+                const std::size_t start = skipBlanks();
+                ok = readNumber(4, date.year);
+                yearDigits = static_cast<int>(position - start);
+                break;
+            }
+            case Field::Month: ok = readNumber(2, date.month); break;
+            case Field::Day: ok = readNumber(2, date.day); break;
+            case Field::Literal: ok = readLiteral(token.literal); break;
+            default: break;
+            }
+            if (!ok)
+                return std::nullopt;
+        }
+        readTrailingLiterals(format.datePicture);
+        if (yearDigits <= 2)
+            date.year = expandTwoDigitYear(date.year);
+        if (!datetime::isValidDate(date))
+            return std::nullopt;
+        return datetime::encodeDate(date);
+    }
+
+    std::optional<DateTime> time()
+    {
+        TimeOfDay time;
+        std::optional<bool> afternoon = readMarker();
+        for (const Token& token : pictureUpToLastNumber(format.timePicture)) {
+            bool ok = true;
+            switch (token.field) {
+            case Field::Hour24:
+            case Field::Hour12: ok = readNumber(2, time.hour); break;
+            case Field::Minute: ok = readNumber(2, time.minute); break;
+            case Field::Second: ok = readNumber(2, time.second); break;
+            case Field::Literal: ok = readLiteral(token.literal); break;
+            default: break;
+            }
+            if (!ok)
+                return std::nullopt;
+        }
+        if (!afternoon)
+            afternoon = readMarker();
+        readTrailingLiterals(format.timePicture);
+        if (afternoon) {
+            if (time.hour < 1 || time.hour > 12)
+                return std::nullopt;
+            time.hour = time.hour % 12 + (*afternoon ? 12 : 0);
+        }
+        if (!datetime::isValidTime(time))
+            return std::nullopt;
+        return datetime::encodeTime(time);
+    }
+
+    bool atEndAfterBlanks()
+    {
+        skipBlanks();
+        return position == text.size();
+    }
+
+private:
+    // The trailing literals of a picture (a closing "日", say) are optional when reading.
+    static std::vector<Token> pictureUpToLastNumber(const std::vector<Token>& picture)
+    {
+        std::size_t end = picture.size();
+        while (end > 0 && (picture[end - 1].field == Field::Literal || picture[end - 1].field == Field::Marker))
+            --end;
+        std::vector<Token> numbers;
+        for (std::size_t i = 0; i < end; ++i) {
+            if (picture[i].field != Field::Marker)
+                numbers.push_back(picture[i]);
+        }
+        return numbers;
+    }
+
+    void readTrailingLiterals(const std::vector<Token>& picture)
+    {
+        std::size_t first = picture.size();
+        while (first > 0 && picture[first - 1].field == Field::Literal)
+            --first;
+        for (std::size_t i = first; i < picture.size(); ++i) {
+            const std::size_t before = position;
+            if (!readLiteral(picture[i].literal)) {
+                position = before;
+                return;
+            }
+        }
+    }
+
+    std::size_t skipBlanks()
+    {
+        while (position < text.size() && isBlank(text[position]))
+            ++position;
+        return position;
+    }
+
+    bool readNumber(int maxDigits, int& value)
+    {
+        skipBlanks();
+        const std::size_t start = position;
+        value = 0;
+        while (position < text.size() && text[position] >= '0' && text[position] <= '9'
+               && static_cast<int>(position - start) < maxDigits) {
+            value = value * 10 + (text[position] - '0');
+            ++position;
+        }
+        return position > start;
+    }
+
+    bool readLiteral(const std::string& literal)
+    {
+        const std::string wanted = text::trim(literal);
+        skipBlanks();
+        if (text.substr(position).starts_with(wanted)) {
+            position += wanted.size();
+            return true;
+        }
+        return false;
+    }
+
+    // True for an afternoon marker, false for a morning one, nothing when none stands here.
+    std::optional<bool> readMarker()
+    {
+        const std::size_t before = position;
+        skipBlanks();
+        const std::string_view rest = text.substr(position);
+        for (const auto& [marker, afternoon] : {std::pair{format.amMarker, false}, std::pair{format.pmMarker, true},
+                                                std::pair{std::string("AM"), false}, std::pair{std::string("PM"), true}}) {
+            if (startsWithIgnoringCase(rest, marker)) {
+                position += marker.size();
+                return afternoon;
+            }
+        }
+        position = before;
+        return std::nullopt;
+    }
+
+    const DateTimeFormat& format;
+    std::string_view text;
+    std::size_t position = 0;
+};
+
+DateTimeFormat::DateTimeFormat(const DateTimeForms& forms)
+    : datePicture(parsePicture(forms.shortDate))
+    , timePicture(parsePicture(forms.longTime))
+    , amMarker(forms.amMarker)
+    , pmMarker(forms.pmMarker)
+{
+}
+
+const DateTimeFormat& DateTimeFormat::user()
+{
+    static const DateTimeFormat format(userForms());
+    return format;
+}
+
+std::vector<DateTimeFormat::Token> DateTimeFormat::parsePicture(std::string_view picture)
+{
+    std::vector<Token> tokens;
+    auto addLiteral = [&tokens](std::string_view literal) {
+        if (tokens.empty() || tokens.back().field != Field::Literal)
+            tokens.push_back(Token{});
+        tokens.back().literal += literal;
+    };
+    for (std::size_t i = 0; i < picture.size();) {
+        const char letter = picture[i];
+        if (letter == '\'') {
+            const std::size_t close = picture.find('\'', i + 1);
+            const std::size_t end = close == std::string_view::npos ? picture.size() : close;
+            addLiteral(end == i + 1 ? std::string_view("'") : picture.substr(i + 1, end - i - 1));
+            i = end + 1;
+            continue;
+        }
+        std::size_t run = i;
+        while (run < picture.size() && picture[run] == letter)
+            ++run;
+        const int width = static_cast<int>(run - i);
+        const Field field = letter == 'y' ? Field::Year : letter == 'M' ? Field::Month
+            : letter == 'd' ? Field::Day : letter == 'H' ? Field::Hour24 : letter == 'h' ? Field::Hour12
+            : letter == 'm' ? Field::Minute : letter == 's' ? Field::Second : letter == 't' ? Field::Marker
+            : Field::Literal;
+        if (field == Field::Literal)
+            addLiteral(picture.substr(i, static_cast<std::size_t>(width)));
+        else
+            tokens.push_back(Token{field, width, {}});
+        i = run;
+    }
+    return tokens;
+}
+
+std::string DateTimeFormat::format(const std::vector<Token>& picture, DateTime value) const
+{
+    const CivilDate date = datetime::decodeDate(value);
+    const TimeOfDay time = datetime::decodeTime(value);
+    std::string result;
+    for (const Token& token : picture) {
+        switch (token.field) {
+        case Field::Literal: result += token.literal; break;
+        case Field::Year: result += token.width <= 2 ? padded(date.year % 100, token.width) : padded(date.year, 4); break;
+        case Field::Month: result += padded(date.month, token.width); break;
+        case Field::Day: result += padded(date.day, token.width); break;
+        case Field::Hour24: result += padded(time.hour, token.width); break;
+        case Field::Hour12: result += padded(time.hour % 12 == 0 ? 12 : time.hour % 12, token.width); break;
+        case Field::Minute: result += padded(time.minute, token.width); break;
+        case Field::Second: result += padded(time.second, token.width); break;
+        case Field::Marker: {
+            const std::string& marker = time.hour < 12 ? amMarker : pmMarker;
+            result += token.width == 1 ? marker.substr(0, 1) : marker;
+            break;
+        }
+        }
+    }
+    return result;
+}
+
+std::string DateTimeFormat::formatDate(DateTime value) const
+{
+    return format(datePicture, value);
+}
+
+std::string DateTimeFormat::formatTime(DateTime value) const
+{
+    return format(timePicture, value);
+}
+
+DateTime DateTimeFormat::readDateTime(std::string_view value) const
+{
+    Reader reader(*this, value);
+    if (const auto date = reader.date()) {
+        if (reader.atEndAfterBlanks())
+            return *date;
+        if (const auto time = reader.time())
+            return datetime::combine(*date, *time);
+    } else if (const auto time = Reader(*this, value).time()) {
+        return *time;
+    }
+    throw ConvertError(text::format("'%s' is not a valid date and time", value));
+}
+
+DateTime DateTimeFormat::readDate(std::string_view value) const
+{
+    Reader reader(*this, value);
+    const auto date = reader.date();
+    if (date && reader.atEndAfterBlanks())
+        return *date;
+    throw ConvertError(text::format("'%s' is not a valid date", value));
+}
+
+DateTime DateTimeFormat::readTime(std::string_view value) const
+{
+    Reader reader(*this, value);
+    const auto time = reader.time();
+    if (time && reader.atEndAfterBlanks())
+        return *time;
+    throw ConvertError(text::format("'%s' is not a valid time", value));
+}

@@ -1,0 +1,234 @@
+#include "core/ProfileFile.h"
+
+#include "core/AtomicFile.h"
+#include "core/Codepage936.h"
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+
+namespace {
+
+struct Line {
+    std::size_t begin = 0;
+    std::size_t end = 0;  // before the line break
+    std::size_t next = 0; // after the line break
+};
+
+struct Entry {
+    std::string_view key;
+    std::string_view value;
+};
+
+// Where a key stands in the file, as line numbers.
+struct Location {
+    std::optional<std::size_t> section;
+    std::optional<std::size_t> key;
+    std::size_t lastOfSection = 0; // the last line of the section that is not blank
+};
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+std::string_view trimBlanks(std::string_view text)
+{
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+char lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool equalIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+std::vector<Line> splitLines(std::string_view contents)
+{
+    std::vector<Line> lines;
+    for (std::size_t begin = 0; begin < contents.size();) {
+        const std::size_t feed = contents.find('\n', begin);
+        const std::size_t next = feed == std::string_view::npos ? contents.size() : feed + 1;
+        std::size_t end = feed == std::string_view::npos ? contents.size() : feed;
+        if (end > begin && contents[end - 1] == '\r')
+            --end;
+        lines.push_back(Line{begin, end, next});
+        begin = next;
+    }
+    return lines;
+}
+
+std::string_view textOf(std::string_view contents, const Line& line)
+{
+    return contents.substr(line.begin, line.end - line.begin);
+}
+
+std::optional<std::string_view> sectionName(std::string_view line)
+{
+    line = trimBlanks(line);
+    if (!line.starts_with('['))
+        return std::nullopt;
+    const std::size_t close = line.find(']');
+    if (close == std::string_view::npos)
+        return std::nullopt;
+    return trimBlanks(line.substr(1, close - 1));
+}
+
+std::optional<Entry> entryOf(std::string_view line)
+{
+    const std::size_t equals = line.find('=');
+    const std::string_view key = trimBlanks(line.substr(0, equals));
+    if (key.empty())
+        return std::nullopt;
+    if (equals == std::string_view::npos)
+        return Entry{key, {}};
+    return Entry{key, trimBlanks(line.substr(equals + 1))};
+}
+
+Location locate(std::string_view contents, const std::vector<Line>& lines, std::string_view section,
+                std::string_view key)
+{
+    Location location;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view text = textOf(contents, lines[i]);
+        if (const auto name = sectionName(text)) {
+            if (location.section)
+                break;
+            if (equalIgnoringCase(*name, section)) {
+                location.section = i;
+                location.lastOfSection = i;
+            }
+            continue;
+        }
+        if (!location.section)
+            continue;
+        if (!trimBlanks(text).empty())
+            location.lastOfSection = i;
+        const auto entry = entryOf(text);
+        if (entry && !location.key && equalIgnoringCase(entry->key, key))
+            location.key = i;
+    }
+    return location;
+}
+
+std::string_view dropQuotes(std::string_view value)
+{
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
+// The line break the file already uses; a new file gets the Windows one.
+std::string_view lineBreakOf(std::string_view contents)
+{
+    const std::size_t feed = contents.find('\n');
+    if (feed == std::string_view::npos || (feed > 0 && contents[feed - 1] == '\r'))
+        return "\r\n";
+    return "\n";
+}
+
+std::string withValue(std::string contents, std::string_view section, std::string_view key, std::string_view value)
+{
+    const std::vector<Line> lines = splitLines(contents);
+    const Location location = locate(contents, lines, section, key);
+    const std::string_view lineBreak = lineBreakOf(contents);
+    const std::string entry = std::string(key) + "=" + std::string(value);
+
+    if (location.key) {
+        const Line& line = lines[*location.key];
+        const std::string_view text = textOf(contents, line);
+        std::size_t valueStart = text.find('=');
+        std::string replacement;
+        if (valueStart == std::string_view::npos) {
+            replacement = std::string(trimBlanks(text)) + "=" + std::string(value);
+        } else {
+            ++valueStart;
+            while (valueStart < text.size() && isBlank(text[valueStart]))
+                ++valueStart;
+            replacement = std::string(text.substr(0, valueStart)) + std::string(value);
+        }
+        contents.replace(line.begin, line.end - line.begin, replacement);
+    } else if (location.section) {
+        const Line& last = lines[location.lastOfSection];
+        if (last.next == last.end)
+            contents.insert(last.end, std::string(lineBreak) + entry);
+        else
+            contents.insert(last.next, entry + std::string(lineBreak));
+    } else {
+        if (!contents.empty() && contents.back() != '\n')
+            contents += lineBreak;
+        contents += "[" + std::string(section) + "]" + std::string(lineBreak) + entry + std::string(lineBreak);
+    }
+    return contents;
+}
+
+std::optional<std::string> readContents(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return std::nullopt;
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    if (file.bad())
+        return std::nullopt;
+    return std::move(contents).str();
+}
+
+std::string pathText(const std::filesystem::path& path)
+{
+    const std::u8string utf8 = path.u8string();
+    return std::string(utf8.begin(), utf8.end());
+}
+
+} // namespace
+
+ProfileFile::ProfileFile(std::filesystem::path path) : filePath(std::move(path)) {}
+
+std::string ProfileFile::readString(std::string_view section, std::string_view key,
+                                    std::string_view defaultValue) const
+{
+    const auto contents = readContents(filePath);
+    if (!contents)
+        return std::string(defaultValue);
+    const std::vector<Line> lines = splitLines(*contents);
+    const Location location = locate(*contents, lines, section, key);
+    if (!location.key)
+        return std::string(defaultValue);
+    const std::string_view value = entryOf(textOf(*contents, lines[*location.key]))->value;
+    return codepage936::toUtf8(codepage936::cutBytes(dropQuotes(value), maxValueBytes));
+}
+
+void ProfileFile::writeStrings(std::string_view section, const Values& values) const
+{
+    try {
+        std::error_code error;
+        const bool exists = std::filesystem::exists(filePath, error);
+        std::string contents;
+        if (exists) {
+            auto old = readContents(filePath);
+            if (!old)
+                throw std::runtime_error("unreadable");
+            contents = std::move(*old);
+        }
+        for (const auto& [key, value] : values)
+            contents = withValue(std::move(contents), section, key, codepage936::fromUtf8(value));
+        atomicfile::replace(filePath, contents);
+    } catch (const std::exception&) {
+        throw FileWriteError("Unable to write to " + pathText(filePath));
+    }
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// A profile (INI) file read and written by the Windows profile rules: section and key names match
+// without regard to letter case, blanks around keys and values are dropped on reading, a pair of
+// quotes around a value is dropped, and the first of two equal sections or keys counts.
+// The file holds code page 936 text; values go in and come out as UTF-8.
+// The file is opened for each read and write and never held open.
+class ProfileFile {
+public:
+    using Values = std::vector<std::pair<std::string, std::string>>;
+
+    static constexpr std::size_t maxValueBytes = 2047;
+
+    explicit ProfileFile(std::filesystem::path path);
+
+    const std::filesystem::path& path() const { return filePath; }
+
+    // Never fails: an absent file, section or key gives `defaultValue`. A value longer than
+    // 2,047 bytes (code page 936) is cut to its first 2,047.
+    std::string readString(std::string_view section, std::string_view key, std::string_view defaultValue) const;
+
+    // Sets the keys in one replacement of the file: all of them are written, or, on failure, the
+    // file stays exactly as it was. A key is replaced where it stands, a missing key goes to the end
+    // of its section, a missing section to the end of the file; a missing file is created, a missing
+    // folder is not. Every other byte stays as it was.
+    // Throws FileWriteError "Unable to write to <path>".
+    void writeStrings(std::string_view section, const Values& values) const;
+
+private:
+    std::filesystem::path filePath;
+};
+
+class FileWriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};

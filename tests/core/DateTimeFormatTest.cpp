@@ -1,0 +1,137 @@
+#include "core/ConvertError.h"
+#include "core/DateTimeFormat.h"
+#include "support/TestClock.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+const DateTimeFormat chinese{DateTimeForms{}};
+const DateTimeFormat english{DateTimeForms{"M/d/yyyy", "h:mm:ss tt", "AM", "PM"}};
+const DateTimeFormat german{DateTimeForms{"dd.MM.yy", "HH:mm:ss", "", ""}};
+const DateTimeFormat literal{DateTimeForms{"yyyy'年'M'月'd'日'", "H'时'mm'分'ss'秒'", "上午", "下午"}};
+
+TEST(DateTimeFormat, WritesTheChineseDefaultForms)
+{
+    const DateTime value = moment(2027, 6, 7, 9, 0, 0);
+    EXPECT_EQ(chinese.formatDate(value), "2027/6/7");
+    EXPECT_EQ(chinese.formatTime(value), "9:00:00");
+    EXPECT_EQ(chinese.formatTime(moment(2017, 7, 18)), "0:00:00");
+    EXPECT_EQ(chinese.formatTime(moment(2017, 7, 18, 19, 46, 4)), "19:46:04");
+}
+
+TEST(DateTimeFormat, WritesOtherPictures)
+{
+    const DateTime value = moment(2027, 6, 7, 21, 5, 3);
+    EXPECT_EQ(english.formatDate(value), "6/7/2027");
+    EXPECT_EQ(english.formatTime(value), "9:05:03 PM");
+    EXPECT_EQ(english.formatTime(moment(2027, 6, 7, 0, 5, 3)), "12:05:03 AM");
+    EXPECT_EQ(german.formatDate(value), "07.06.27");
+    EXPECT_EQ(literal.formatDate(value), "2027年6月7日");
+    EXPECT_EQ(literal.formatTime(value), "21时05分03秒");
+}
+
+struct ReadCase {
+    const char* text;
+    std::optional<DateTime> value;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.text; }
+
+class ChineseDateAndTime : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(ChineseDateAndTime, ReadsTheJoinedText)
+{
+    const auto& [text, value] = GetParam();
+    if (value) {
+        EXPECT_EQ(chinese.readDateTime(text), *value) << text;
+        return;
+    }
+    try {
+        chinese.readDateTime(text);
+        ADD_FAILURE() << "accepted '" << text << "'";
+    } catch (const ConvertError& error) {
+        EXPECT_EQ(std::string(error.what()), "'" + std::string(text) + "' is not a valid date and time");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, ChineseDateAndTime, testing::Values(
+    ReadCase{"2027/6/7 9:00:00", moment(2027, 6, 7, 9)},
+    ReadCase{"2017/7/18 0:00:00", moment(2017, 7, 18)},
+    ReadCase{"2027/06/07 09:00:00", moment(2027, 6, 7, 9)},
+    ReadCase{"2027/6/7 23:59:59", moment(2027, 6, 7, 23, 59, 59)},
+    ReadCase{"2027/6/7 ", moment(2027, 6, 7)},
+    ReadCase{"2027/6/7   ", moment(2027, 6, 7)},
+    ReadCase{" 9:00:00", moment(1899, 12, 30, 9)},
+    ReadCase{"9:00:00", moment(1899, 12, 30, 9)},
+    ReadCase{"2027/6/7 9:00:00 and more", moment(2027, 6, 7, 9)},
+    ReadCase{"2027/6/7 9:00:00.750", moment(2027, 6, 7, 9)},
+    ReadCase{"2024/2/29 12:00:00", moment(2024, 2, 29, 12)},
+    ReadCase{" ", std::nullopt},
+    ReadCase{"", std::nullopt},
+    ReadCase{"shijian_1end shijian_2end", std::nullopt},
+    ReadCase{"2027/6/7 shijian_2end", std::nullopt},
+    ReadCase{"2023/2/29 9:00:00", std::nullopt},
+    ReadCase{"2027/13/1 9:00:00", std::nullopt},
+    ReadCase{"2027/6/7 24:00:00", std::nullopt},
+    ReadCase{"2027/6/7 9:60:00", std::nullopt},
+    ReadCase{"2027/6/7 9:00", std::nullopt},
+    ReadCase{"2027-6-7 9:00:00", std::nullopt},
+    ReadCase{"10000/1/1 0:00:00", std::nullopt}));
+
+TEST(DateTimeFormat, ReadsWhatItWritesInEveryPicture)
+{
+    const DateTime value = moment(2031, 12, 24, 13, 7, 9);
+    for (const DateTimeFormat* format : {&chinese, &english, &german, &literal}) {
+        const std::string joined = format->formatDate(value) + " " + format->formatTime(value);
+        EXPECT_EQ(format->readDateTime(joined), value) << joined;
+        EXPECT_EQ(format->readDate(format->formatDate(value)), moment(2031, 12, 24)) << joined;
+        EXPECT_EQ(format->readTime(format->formatTime(value)), moment(1899, 12, 30, 13, 7, 9)) << joined;
+    }
+}
+
+TEST(DateTimeFormat, TwoDigitYearsFallWithinFiftyYearsOfToday)
+{
+    TestClock clock(moment(2026, 12, 15));
+    EXPECT_EQ(german.readDate("07.06.27"), moment(2027, 6, 7));
+    EXPECT_EQ(german.readDate("07.06.75"), moment(2075, 6, 7));
+    EXPECT_EQ(german.readDate("07.06.76"), moment(1976, 6, 7));
+}
+
+TEST(DateTimeFormat, TwelveHourMarkers)
+{
+    EXPECT_EQ(english.readTime("12:00:00 AM"), moment(1899, 12, 30, 0));
+    EXPECT_EQ(english.readTime("12:30:00 pm"), moment(1899, 12, 30, 12, 30));
+    EXPECT_EQ(english.readTime("13:00:00"), moment(1899, 12, 30, 13));
+    EXPECT_THROW(english.readTime("13:00:00 PM"), ConvertError);
+}
+
+TEST(DateTimeFormat, SingleReadersNameTheirOwnErrors)
+{
+    struct Case {
+        std::function<void()> read;
+        const char* message;
+    };
+    const Case cases[] = {
+        {[] { chinese.readDate("shijian_1end"); }, "'shijian_1end' is not a valid date"},
+        {[] { chinese.readDate("2027/6/7 9:00:00"); }, "'2027/6/7 9:00:00' is not a valid date"},
+        {[] { chinese.readDate(""); }, "'' is not a valid date"},
+        {[] { chinese.readTime("shijian_2end"); }, "'shijian_2end' is not a valid time"},
+        {[] { chinese.readTime("25:00:00"); }, "'25:00:00' is not a valid time"},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.read();
+            ADD_FAILURE() << "no error for " << c.message;
+        } catch (const ConvertError& error) {
+            EXPECT_STREQ(error.what(), c.message);
+        }
+    }
+    EXPECT_EQ(chinese.readDate(" 2027/6/7 "), moment(2027, 6, 7));
+    EXPECT_EQ(chinese.readTime("0:00:00"), 0.0);
+}
+
+} // namespace
