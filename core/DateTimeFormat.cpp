@@ -221,7 +221,7 @@ private:
         const std::size_t before = position;
         skipBlanks();
         const std::string_view rest = text.substr(position);
-        for (const auto& [marker, afternoon] : {std::pair{format.amMarker, false}, std::pair{format.pmMarker, true},
+        for (const auto& [marker, afternoon] : {std::pair{format.pictures.amMarker, false}, std::pair{format.pictures.pmMarker, true},
                                                 std::pair{std::string("AM"), false}, std::pair{std::string("PM"), true}}) {
             if (startsWithIgnoringCase(rest, marker)) {
                 position += marker.size();
@@ -238,10 +238,9 @@ private:
 };
 
 DateTimeFormat::DateTimeFormat(const DateTimeForms& forms)
-    : datePicture(parsePicture(forms.shortDate))
+    : pictures(forms)
+    , datePicture(parsePicture(forms.shortDate))
     , timePicture(parsePicture(forms.longTime))
-    , amMarker(forms.amMarker)
-    , pmMarker(forms.pmMarker)
 {
 }
 
@@ -301,7 +300,7 @@ std::string DateTimeFormat::format(const std::vector<Token>& picture, DateTime v
         case Field::Minute: result += padded(time.minute, token.width); break;
         case Field::Second: result += padded(time.second, token.width); break;
         case Field::Marker: {
-            const std::string& marker = time.hour < 12 ? amMarker : pmMarker;
+            const std::string& marker = time.hour < 12 ? pictures.amMarker : pictures.pmMarker;
             result += token.width == 1 ? marker.substr(0, 1) : marker;
             break;
         }

@@ -23,6 +23,8 @@ public:
     // a settings file written on a Chinese Windows reads the same everywhere.
     static const DateTimeFormat& user();
 
+    const DateTimeForms& forms() const { return pictures; }
+
     std::string formatDate(DateTime value) const;
     std::string formatTime(DateTime value) const;
 
@@ -45,8 +47,7 @@ private:
 
     std::string format(const std::vector<Token>& picture, DateTime value) const;
 
+    DateTimeForms pictures;
     std::vector<Token> datePicture;
     std::vector<Token> timePicture;
-    std::string amMarker;
-    std::string pmMarker;
 };

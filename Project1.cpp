@@ -1,0 +1,14 @@
+#include "toolkit/Application.h"
+#include "window/Unit1.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    Application::setTitle("Ombrik倒计时软件");
+    TForm1 Form1;
+    Form1.show();
+    return application.exec();
+}

@@ -1,0 +1,58 @@
+#include "toolkit/Application.h"
+
+#include "toolkit/MessageDialog.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+std::string& applicationTitle()
+{
+    static std::string title;
+    return title;
+}
+
+bool& terminated()
+{
+    static bool value = false;
+    return value;
+}
+
+} // namespace
+
+void Application::setTitle(const std::string& title)
+{
+    applicationTitle() = title;
+}
+
+const std::string& Application::title()
+{
+    return applicationTitle();
+}
+
+void Application::terminate()
+{
+    terminated() = true;
+    QCoreApplication::exit(0);
+}
+
+bool Application::isTerminated()
+{
+    return terminated();
+}
+
+std::string Application::errorReportText(const std::string& message)
+{
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
+        return message + ".";
+    return message;
+}
+
+void Application::reportError(const std::string& message) noexcept
+{
+    try {
+        messagedialog::reportError(errorReportText(message));
+    } catch (...) {
+        // The report itself failed (no memory, say); the program goes on with the next event.
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <exception>
+#include <string>
+
+// The application object: its title (the caption of the program's message boxes), ending the
+// program, and the standard error report for whatever escapes a handler. Every handler of the
+// window is entered through guard(), so that no exception ever crosses Qt's event loop.
+class Application {
+public:
+    static void setTitle(const std::string& title);
+    static const std::string& title();
+
+    // The message loop ends once the running handler has returned.
+    static void terminate();
+    static bool isTerminated();
+
+    template <typename Handler>
+    static void guard(Handler&& handler) noexcept
+    {
+        try {
+            handler();
+        } catch (const std::exception& error) {
+            reportError(error.what());
+        } catch (...) {
+            reportError("Unknown error");
+        }
+    }
+
+    // The text of the standard error report: a full stop is added after a last character whose
+    // code is above that of the full stop.
+    static std::string errorReportText(const std::string& message);
+
+    // The standard error report: the message, the application title as caption, an error icon.
+    static void reportError(const std::string& message) noexcept;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QPushButton>
+
+#include <cstdint>
+#include <vector>
+
+// A colour editor: it holds any colour value given to it, starting at the no-colour value, shows
+// it as a swatch, and offers a drop-down palette of plain colours; picking one replaces the value.
+class ColorEdit : public QPushButton {
+public:
+    explicit ColorEdit(QWidget* parent);
+
+    std::int32_t selectedColor() const { return color; }
+    void setSelectedColor(std::int32_t value);
+
+    // The palette's plain colours, as colour values.
+    static const std::vector<std::int32_t>& paletteColors();
+
+    // Drops the palette down and returns it (it closes itself once a colour is picked).
+    QWidget* dropDown();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::int32_t color;
+};

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// A label that sizes itself to its text and keeps its left edge: a multi-line text (lines broken
+// by CR LF) is as wide as its widest line, an empty one is the size of one blank. The text is
+// centred, always plain text, and "&" is the mnemonic mark ("&x" underlines x, "&&" draws "&").
+class Label : public QWidget {
+public:
+    explicit Label(QWidget* parent);
+
+    const std::string& caption() const { return text; }
+    void setCaption(const std::string& caption);
+
+    void setLeft(int left) { move(left, y()); }
+    void setTop(int top) { move(x(), top); }
+
+    const std::string& fontName() const { return face; }
+    int fontSize() const { return points; }
+    std::int32_t fontColor() const { return colour; }
+    bool isFontBold() const { return bold; }
+    void setFontName(const std::string& name);
+    void setFontSize(int size);
+    void setFontColor(std::int32_t color) { colour = color; update(); }
+    void setFontBold(bool value);
+
+    // An opaque label fills its area with its parent's background colour.
+    void setTransparent(bool value) { transparent = value; update(); }
+    bool isTransparent() const { return transparent; }
+
+    // The pixel height of the font: size × the screen's logical dots per inch ÷ 72, rounded.
+    int fontPixelHeight() const;
+
+    std::function<void()> onDblClick;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    QFont drawingFont() const;
+    QString displayText() const;
+    void fitToText();
+
+    std::string text;
+    std::string face = "MS Sans Serif";
+    int points = 8;
+    std::int32_t colour;
+    bool bold = false;
+    bool transparent = true;
+};

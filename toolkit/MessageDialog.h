@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+class QWidget;
+
+// The program's modal message boxes. Texts are always shown as plain text.
+namespace messagedialog {
+
+// Centred on the screen, the application title as caption, one button "确定".
+void inform(const std::string& text);
+
+// The standard error report: as inform(), with an error icon.
+void reportError(const std::string& text);
+
+// A question owned by `owner`, with the buttons "是" (the default) and "否"; true for 是.
+bool askYesNo(QWidget* owner, const std::string& text, const std::string& caption);
+
+} // namespace messagedialog

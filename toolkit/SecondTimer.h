@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/DateTime.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+
+// A timer that expires just after each whole second of the clock, re-armed at every expiry, so
+// that what it shows changes within milliseconds of the second, however late it was started and
+// whether or not the clock was set meanwhile. The next expiry is armed before the handler runs:
+// ticks go on while the handler waits in a message box.
+class SecondTimer : public QObject {
+public:
+    // How long after a whole second the timer expires, so that it never runs a hair early.
+    static constexpr int marginMilliseconds = 2;
+
+    explicit SecondTimer(QObject* parent);
+
+    bool isEnabled() const { return enabled; }
+    void setEnabled(bool value);
+
+    // From `now` to the next expiry.
+    static int millisecondsUntilNextTick(DateTime now);
+    int remainingMilliseconds() const { return timer.remainingTime(); }
+
+    std::function<void()> onTimer;
+
+private:
+    void arm();
+    void expire();
+
+    QTimer timer;
+    bool enabled = false;
+};

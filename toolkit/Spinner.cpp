@@ -1,0 +1,96 @@
+#include "toolkit/Spinner.h"
+
+#include "toolkit/Application.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+Spinner::Spinner(QWidget* parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(1);
+    minus = makeButton(QStringLiteral("-"), -1);
+    display = new QLabel(QStringLiteral("0"), this);
+    display->setAlignment(Qt::AlignCenter);
+    display->setTextFormat(Qt::PlainText);
+    display->setFrameShape(QFrame::Box);
+    plus = makeButton(QStringLiteral("+"), +1);
+    layout->addWidget(minus);
+    layout->addWidget(display, 1);
+    layout->addWidget(plus);
+}
+
+QToolButton* Spinner::makeButton(const QString& text, int direction)
+{
+    auto* button = new QToolButton(this);
+    button->setText(text);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoRepeat(true);
+    button->setAutoRepeatDelay(400);
+    button->setAutoRepeatInterval(100);
+    connect(button, &QToolButton::pressed, this, [this] { setFocus(Qt::MouseFocusReason); });
+    connect(button, &QToolButton::clicked, this, [this, direction] {
+        Application::guard([&] { stepBy(direction * step); });
+    });
+    return button;
+}
+
+void Spinner::setValue(int value)
+{
+    const int wanted = std::clamp(value, minimum, maximum);
+    if (wanted == current)
+        return;
+    bool allowChange = true;
+    if (onChanging)
+        onChanging(*this, wanted, allowChange);
+    if (!allowChange)
+        return;
+    current = wanted;
+    display->setText(QString::number(current));
+}
+
+void Spinner::stepBy(int delta)
+{
+    setValue(current + delta);
+}
+
+void Spinner::keyPressEvent(QKeyEvent* event)
+{
+    const bool keypad = event->modifiers() & Qt::KeypadModifier;
+    int delta = 0;
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Right: delta = step; break;
+    case Qt::Key_Down:
+    case Qt::Key_Left: delta = -step; break;
+    case Qt::Key_PageUp: delta = pageIncrement; break;
+    case Qt::Key_PageDown: delta = -pageIncrement; break;
+    case Qt::Key_Plus: delta = keypad ? step : 0; break;
+    case Qt::Key_Minus: delta = keypad ? -step : 0; break;
+    default: break;
+    }
+    if (delta == 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    Application::guard([&] { stepBy(delta); });
+}
+
+void Spinner::wheelEvent(QWheelEvent* event)
+{
+    const int notches = event->angleDelta().y() / 120;
+    if (notches == 0) {
+        event->ignore();
+        return;
+    }
+    const int perNotch = event->modifiers() & Qt::ControlModifier ? pageIncrement : step;
+    Application::guard([&] { stepBy(notches * perNotch); });
+    event->accept();
+}

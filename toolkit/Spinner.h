@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QToolButton;
+
+// An integer spinner from 0 to 1000 that cannot be typed in: a minus button on the left and a plus
+// button on the right step by the increment (as do the arrow keys, the keypad's minus and plus and
+// the mouse wheel); Page Up and Page Down, and the wheel with Ctrl held, step by 10. A held button
+// repeats after 400 ms, then every 100 ms. The changing handler runs only when the value really
+// changes, with the value about to be taken; it may refuse the change.
+class Spinner : public QWidget {
+public:
+    using ChangingHandler = std::function<void(Spinner& sender, int newValue, bool& allowChange)>;
+
+    static constexpr int minimum = 0;
+    static constexpr int maximum = 1000;
+    static constexpr int pageIncrement = 10;
+
+    explicit Spinner(QWidget* parent);
+
+    int value() const { return current; }
+    // A value beyond the range is brought to the nearer bound.
+    void setValue(int value);
+    void setIncrement(int increment) { step = increment; }
+    int increment() const { return step; }
+
+    QToolButton* minusButton() const { return minus; }
+    QToolButton* plusButton() const { return plus; }
+
+    ChangingHandler onChanging;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    QToolButton* makeButton(const QString& text, int direction);
+    void stepBy(int delta);
+
+    int current = 0;
+    int step = 1;
+    QToolButton* minus;
+    QLabel* display;
+    QToolButton* plus;
+};

@@ -1,0 +1,406 @@
+#include "window/Unit1.h"
+
+#include "core/Clock.h"
+#include "core/Codepage936.h"
+#include "core/Countdown.h"
+#include "core/DateTimeFormat.h"
+#include "core/IntegerText.h"
+#include "core/SettingsFile.h"
+#include "core/Text.h"
+#include "toolkit/Application.h"
+#include "toolkit/ColorValue.h"
+#include "toolkit/MessageDialog.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QScreen>
+
+#include <limits>
+
+std::string EndDateText;
+std::string EndTimeText;
+std::string EndTitleText;
+
+namespace {
+
+constexpr std::size_t maxFaceBytes = 31;
+
+QByteArray backgroundPicture()
+{
+    QFile picture(QStringLiteral(":/background.jpg"));
+    picture.open(QIODevice::ReadOnly);
+    return picture.readAll();
+}
+
+QLabel* panelLabel(const char* caption, QRect geometry, QWidget* parent)
+{
+    auto* label = new QLabel(QString::fromUtf8(caption), parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setGeometry(geometry);
+    return label;
+}
+
+QLineEdit* edit(QRect geometry, QWidget* parent)
+{
+    auto* line = new QLineEdit(parent);
+    line->setMaxLength(std::numeric_limits<int>::max());
+    line->setGeometry(geometry);
+    return line;
+}
+
+Spinner* spinner(QRect geometry, QWidget* parent)
+{
+    auto* spin = new Spinner(parent);
+    spin->setIncrement(5);
+    spin->setGeometry(geometry);
+    return spin;
+}
+
+template <typename Control>
+Control* placed(Control* control, QRect geometry)
+{
+    control->setGeometry(geometry);
+    return control;
+}
+
+// An empty face leaves the label's face as it is; a longer one takes effect in its first 31 bytes.
+void applyFontName(Label& label, const std::string& name)
+{
+    if (!name.empty())
+        label.setFontName(codepage936::cutUtf8(name, maxFaceBytes));
+}
+
+std::string numberText(std::int32_t value)
+{
+    return std::to_string(value);
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    setWindowTitle(QStringLiteral("Ombrik倒计时"));
+    setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
+    QPalette cream = palette();
+    cream.setColor(QPalette::Window, colorvalue::toQColor(15793151, Qt::white));
+    setPalette(cream);
+    QFont windowFont(QStringLiteral("MS Sans Serif"));
+    windowFont.setPixelSize(11);
+    setFont(windowFont);
+    setFocusPolicy(Qt::StrongFocus);
+
+    Image1 = new BackgroundImage(backgroundPicture(), this);
+    createLabels();
+    createPanel();
+    Timer1 = new SecondTimer(this);
+    Timer1->onTimer = [this] { tick(); };
+
+    connect(QGuiApplication::primaryScreen(), &QScreen::geometryChanged, this, [this] { fillScreen(); });
+    fillScreen();
+    Application::guard([this] { FormCreate(); });
+}
+
+void TForm1::createLabels()
+{
+    Label1 = new Label(this);
+    Label1->hide();
+
+    Label2 = new Label(this);
+    Label2->setFontName("微软雅黑");
+    Label2->setFontSize(100);
+    Label2->setFontBold(true);
+    Label2->setFontColor(65535);
+    Label2->move(40, 56);
+    Label2->onDblClick = [this] { Label2DblClick(); };
+
+    Label14 = new Label(this);
+    Label14->move(208, 384);
+}
+
+void TForm1::createPanel()
+{
+    GroupBox1 = new QGroupBox(QStringLiteral("设置"), this);
+    GroupBox1->setFlat(true);
+    GroupBox1->resize(673, 281);
+    GroupBox1->hide();
+    createTitleGroup();
+    createCountdownGroup();
+    createOtherGroup();
+    createButtons();
+    setPanelTabOrder();
+}
+
+void TForm1::createTitleGroup()
+{
+    GroupBox2 = new QGroupBox(QStringLiteral("标题设置 （也可以将标题内容清空 直接将标题文字用图片处理软件做到背景图图片上）"), GroupBox1);
+    GroupBox2->setFlat(true);
+    GroupBox2->setGeometry(1, 14, 671, 90);
+    Label3 = panelLabel("内容： ", {16, 28, 63, 13}, GroupBox2);
+    Edit1 = edit({52, 24, 610, 19}, GroupBox2);
+    Label4 = panelLabel("大小： ", {16, 60, 63, 13}, GroupBox2);
+    RzSpinner1 = spinner({55, 56, 85, 21}, GroupBox2);
+    Label6 = panelLabel("颜色： ", {153, 60, 40, 13}, GroupBox2);
+    RzColorEdit1 = placed(new ColorEdit(GroupBox2), {190, 57, 91, 19});
+    Label5 = panelLabel("字体： ", {291, 60, 42, 13}, GroupBox2);
+    RzFontComboBox1 = placed(new FontComboBox(GroupBox2), {326, 55, 145, 22});
+    Label12 = panelLabel("距离顶部位置： ", {475, 60, 97, 13}, GroupBox2);
+    RzSpinner3 = spinner({576, 56, 85, 21}, GroupBox2);
+    RzSpinner3->onChanging = [this](Spinner& sender, int newValue, bool& allowChange) {
+        RzSpinner3Changing(sender, newValue, allowChange);
+    };
+}
+
+void TForm1::createCountdownGroup()
+{
+    GroupBox3 = new QGroupBox(QStringLiteral("倒计时设置"), GroupBox1);
+    GroupBox3->setFlat(true);
+    GroupBox3->setGeometry(1, 104, 671, 52);
+    Label8 = panelLabel("大小： ", {16, 21, 39, 13}, GroupBox3);
+    RzSpinner2 = spinner({54, 17, 85, 21}, GroupBox3);
+    Label10 = panelLabel("颜色： ", {152, 21, 38, 13}, GroupBox3);
+    RzColorEdit2 = placed(new ColorEdit(GroupBox3), {190, 18, 89, 19});
+    Label9 = panelLabel("字体： ", {294, 21, 39, 13}, GroupBox3);
+    RzFontComboBox2 = placed(new FontComboBox(GroupBox3), {328, 16, 145, 22});
+    Label13 = panelLabel("距离顶部位置： ", {476, 20, 97, 13}, GroupBox3);
+    RzSpinner4 = spinner({576, 17, 85, 21}, GroupBox3);
+    RzSpinner4->onChanging = [this](Spinner& sender, int newValue, bool& allowChange) {
+        RzSpinner4Changing(sender, newValue, allowChange);
+    };
+}
+
+void TForm1::createOtherGroup()
+{
+    GroupBox4 = new QGroupBox(QStringLiteral("其他设置"), GroupBox1);
+    GroupBox4->setFlat(true);
+    GroupBox4->setGeometry(1, 156, 671, 81);
+    Label7 = panelLabel("结束后显示内容： ", {16, 28, 113, 13}, GroupBox4);
+    Edit2 = edit({144, 24, 513, 19}, GroupBox4);
+    Label11 = panelLabel("结束时间： ", {16, 52, 63, 13}, GroupBox4);
+    DateTimePicker1 = placed(new DateTimePicker(DateTimePicker::Kind::Date, GroupBox4), {144, 48, 97, 21});
+    DateTimePicker1->setValue(datetime::combine(datetime::encodeDate({2017, 7, 18}), datetime::encodeTime({19, 46, 4, 0})));
+    DateTimePicker2 = placed(new DateTimePicker(DateTimePicker::Kind::Time, GroupBox4), {248, 48, 97, 21});
+    DateTimePicker2->setValue(datetime::encodeDate({2017, 7, 18}));
+}
+
+void TForm1::createButtons()
+{
+    RzButton1 = placed(new HotButton(QStringLiteral("保存设置"), GroupBox1), {240, 248, 75, 25});
+    connect(RzButton1, &QPushButton::clicked, this, [this] { Application::guard([this] { RzButton1Click(); }); });
+    RzButton2 = placed(new HotButton(QStringLiteral("取消 | 关闭设置"), GroupBox1), {344, 248, 113, 25});
+    connect(RzButton2, &QPushButton::clicked, this, [this] { Application::guard([this] { RzButton2Click(); }); });
+}
+
+// In both looks groups the colour editor comes before the size spinner to its left.
+void TForm1::setPanelTabOrder()
+{
+    const QWidget* order[] = {
+        Edit1, RzColorEdit1, RzSpinner1, RzFontComboBox1, RzSpinner3,
+        RzColorEdit2, RzSpinner2, RzFontComboBox2, RzSpinner4,
+        Edit2, DateTimePicker1, DateTimePicker2,
+        RzButton1, RzButton2,
+    };
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
+}
+
+// Also without a window manager (kiosk machines, a virtual X server), where asking for full
+// screen alone leaves the window at its first size.
+void TForm1::fillScreen()
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->geometry());
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous())
+        Application::guard([this] { FormShow(); });
+}
+
+void TForm1::resizeEvent(QResizeEvent*)
+{
+    Image1->setGeometry(rect());
+    Application::guard([this] { FormResize(); });
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event)
+{
+    // Keys reach the window's handler only while no control of the panel holds the focus.
+    const QWidget* focused = QApplication::focusWidget();
+    if (focused && focused != this)
+        return;
+    char key = event->key() == Qt::Key_Escape ? '\x1b' : event->text().toLatin1().left(1).constData()[0];
+    if (key != '\0')
+        Application::guard([&] { FormKeyPress(key); });
+}
+
+void TForm1::FormCreate()
+{
+    // Qt's backing store already draws the window off screen and shows it in one piece.
+    Label14->setTransparent(true);
+}
+
+void TForm1::FormKeyPress(char& key)
+{
+    if (key != '\x1b')
+        return;
+    if (messagedialog::askYesNo(this, "程序即将关闭退出！点\"是\"退出程序，点\"否\"返回程序！", "提示"))
+        Application::terminate();
+}
+
+void TForm1::FormShow()
+{
+    Action1Execute();
+    Action2Execute();
+    try {
+        const SettingsFile settings;
+        EndDateText = settings.read("shijian_1end");
+        EndTimeText = settings.read("shijian_2end");
+        EndTitleText = text::expandLineBreaks(settings.read("biaoti_endtext"));
+    } catch (...) {
+    }
+    // Ticking starts only now: a tick before this would find no end moment.
+    Timer1->setEnabled(true);
+}
+
+void TForm1::FormResize()
+{
+    try {
+        Action1Execute();
+    } catch (...) {
+    }
+}
+
+void TForm1::Action1Execute()
+{
+    try {
+        const SettingsFile settings;
+        Label2->setTop(settings.readNumber("biaoti_top"));
+        Label2->setFontColor(settings.readNumber("biaoti_color"));
+        Label2->setFontSize(settings.readNumber("biaoti_size"));
+        applyFontName(*Label2, settings.read("biaoti_fontname"));
+        Label14->setTop(settings.readNumber("shijian_top"));
+        Label14->setFontColor(settings.readNumber("shijian_color"));
+        Label14->setFontSize(settings.readNumber("shijian_size"));
+        applyFontName(*Label14, settings.read("shijian_fontname"));
+    } catch (...) {
+    }
+}
+
+void TForm1::Action2Execute()
+{
+    const SettingsFile settings;
+    Label2->setCaption(text::expandLineBreaks(settings.read("biaoti_text")));
+    try {
+        Edit1->setText(QString::fromStdString(settings.read("biaoti_text")));
+        RzSpinner1->setValue(settings.readNumber("biaoti_size"));
+        RzSpinner3->setValue(settings.readNumber("biaoti_top"));
+        RzSpinner2->setValue(settings.readNumber("shijian_size"));
+        RzSpinner4->setValue(settings.readNumber("shijian_top"));
+        RzColorEdit1->setSelectedColor(settings.readNumber("biaoti_color"));
+        RzColorEdit2->setSelectedColor(settings.readNumber("shijian_color"));
+        RzFontComboBox1->setFontName(settings.read("biaoti_fontname"));
+        RzFontComboBox2->setFontName(settings.read("shijian_fontname"));
+        Edit2->setText(QString::fromStdString(settings.read("biaoti_endtext")));
+        DateTimePicker1->setDate(DateTimeFormat::user().readDate(settings.read("shijian_1end")));
+        DateTimePicker2->setTime(DateTimeFormat::user().readTime(settings.read("shijian_2end")));
+    } catch (...) {
+        messagedialog::inform("有错!请查验。");
+    }
+}
+
+// A failing tick reports through the standard error report, but while its report is on screen
+// the same failure opens no second one; ticks that succeed go on behind it.
+void TForm1::tick()
+{
+    try {
+        Timer1Timer();
+    } catch (const std::exception& error) {
+        if (openTickReport == error.what())
+            return;
+        const std::optional<std::string> outer = openTickReport;
+        openTickReport = error.what();
+        Application::reportError(error.what());
+        openTickReport = outer;
+    }
+}
+
+void TForm1::Timer1Timer()
+{
+    const DateTime now = Clock::now();
+    const DateTime end = countdown::endMoment(EndDateText, EndTimeText);
+    Label1->setCaption(std::to_string(countdown::distanceInSeconds(end, now)));
+    const std::int32_t seconds = integertext::toInt32(Label1->caption());
+    try {
+        Label14->setCaption(countdown::countdownText(seconds));
+    } catch (...) {
+    }
+    if (countdown::hasEnded(seconds, EndDateText, EndTimeText)) {
+        Timer1->setEnabled(false);
+        Label14->hide();
+        Label2->setCaption(EndTitleText);
+    }
+    Label14->setLeft((width() - Label14->width()) / 2);
+    Label2->setLeft((width() - Label2->width()) / 2);
+}
+
+void TForm1::Label2DblClick()
+{
+    try {
+        GroupBox1->move(Image1->width() - GroupBox1->width() - 15, Image1->height() - GroupBox1->height() - 15);
+        GroupBox1->show();
+        GroupBox1->raise();
+    } catch (...) {
+    }
+}
+
+void TForm1::RzSpinner3Changing(Spinner&, int newValue, bool&)
+{
+    try {
+        Label2->setTop(newValue);
+    } catch (...) {
+    }
+}
+
+void TForm1::RzSpinner4Changing(Spinner&, int newValue, bool&)
+{
+    try {
+        Label14->setTop(newValue);
+    } catch (...) {
+    }
+}
+
+void TForm1::RzButton1Click()
+{
+    try {
+        const DateTimeFormat& forms = DateTimeFormat::user();
+        SettingsFile().write({
+            {"biaoti_text", text::trim(Edit1->text().toStdString())},
+            {"biaoti_size", numberText(RzSpinner1->value())},
+            {"biaoti_color", numberText(RzColorEdit1->selectedColor())},
+            {"biaoti_fontname", RzFontComboBox1->fontName()},
+            {"biaoti_top", numberText(RzSpinner3->value())},
+            {"shijian_size", numberText(RzSpinner2->value())},
+            {"shijian_color", numberText(RzColorEdit2->selectedColor())},
+            {"shijian_fontname", RzFontComboBox2->fontName()},
+            {"shijian_top", numberText(RzSpinner4->value())},
+            {"biaoti_endtext", text::trim(Edit2->text().toStdString())},
+            {"shijian_1end", forms.formatDate(DateTimePicker1->value())},
+            {"shijian_2end", forms.formatTime(DateTimePicker2->value())},
+        });
+        messagedialog::inform("保存成功！软件即将关闭，请重新打开。");
+        Application::terminate();
+    } catch (...) {
+        messagedialog::inform("保存失败！请查验。");
+    }
+}
+
+void TForm1::RzButton2Click()
+{
+    try {
+        GroupBox1->hide();
+        setFocus();
+    } catch (...) {
+    }
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "toolkit/BackgroundImage.h"
+#include "toolkit/ColorEdit.h"
+#include "toolkit/DateTimePicker.h"
+#include "toolkit/FontComboBox.h"
+#include "toolkit/HotButton.h"
+#include "toolkit/Label.h"
+#include "toolkit/SecondTimer.h"
+#include "toolkit/Spinner.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QWidget>
+
+#include <optional>
+#include <string>
+
+// The end date and end time as stored, and the end text with its line breaks, kept by FormShow
+// for the tick.
+extern std::string EndDateText;
+extern std::string EndTimeText;
+extern std::string EndTitleText;
+
+// The one window: the background picture, the title and the countdown over it, and the settings
+// panel, hidden until the title is double-clicked.
+class TForm1 : public QWidget {
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+
+    BackgroundImage* Image1;
+    Label* Label1;
+    Label* Label2;
+    Label* Label14;
+
+    QGroupBox* GroupBox1;
+    QGroupBox* GroupBox2;
+    QLabel* Label3;
+    QLineEdit* Edit1;
+    QLabel* Label4;
+    Spinner* RzSpinner1;
+    QLabel* Label6;
+    ColorEdit* RzColorEdit1;
+    QLabel* Label5;
+    FontComboBox* RzFontComboBox1;
+    QLabel* Label12;
+    Spinner* RzSpinner3;
+
+    QGroupBox* GroupBox3;
+    QLabel* Label8;
+    Spinner* RzSpinner2;
+    QLabel* Label10;
+    ColorEdit* RzColorEdit2;
+    QLabel* Label9;
+    FontComboBox* RzFontComboBox2;
+    QLabel* Label13;
+    Spinner* RzSpinner4;
+
+    QGroupBox* GroupBox4;
+    QLabel* Label7;
+    QLineEdit* Edit2;
+    QLabel* Label11;
+    DateTimePicker* DateTimePicker1;
+    DateTimePicker* DateTimePicker2;
+
+    HotButton* RzButton1;
+    HotButton* RzButton2;
+
+    SecondTimer* Timer1;
+
+    void FormCreate();
+    void FormShow();
+    void FormResize();
+    void FormKeyPress(char& key);
+    void Action1Execute();
+    void Action2Execute();
+    void Timer1Timer();
+    void Label2DblClick();
+    void RzSpinner3Changing(Spinner& sender, int newValue, bool& allowChange);
+    void RzSpinner4Changing(Spinner& sender, int newValue, bool& allowChange);
+    void RzButton1Click();
+    void RzButton2Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void createLabels();
+    void createPanel();
+    void createTitleGroup();
+    void createCountdownGroup();
+    void createOtherGroup();
+    void createButtons();
+    void setPanelTabOrder();
+    void fillScreen();
+    void tick();
+
+    // The text of the tick's error report on screen, if one is.
+    std::optional<std::string> openTickReport;
+};
