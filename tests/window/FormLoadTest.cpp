@@ -1,0 +1,225 @@
+// The window as built and as loaded from the settings file.
+#include "WindowTestSupport.h"
+#include "core/DateTimeFormat.h"
+#include "toolkit/Application.h"
+#include "toolkit/ColorValue.h"
+#include "window/Unit1.h"
+
+#include <QScreen>
+#include <QTest>
+
+class FormLoadTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Application::setTitle("Ombrik倒计时软件"); }
+
+    void designLooksBeforeLoading()
+    {
+        SettingsOnDisk settings;
+        TForm1 form;
+        QVERIFY(form.windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(form.geometry(), QGuiApplication::primaryScreen()->geometry());
+        QCOMPARE(form.Label2->fontName(), std::string("微软雅黑"));
+        QCOMPARE(form.Label2->fontSize(), 100);
+        QCOMPARE(form.Label2->fontPixelHeight(), 133);
+        QVERIFY(form.Label2->isFontBold());
+        QCOMPARE(form.Label2->fontColor(), 65535);
+        QCOMPARE(form.Label2->pos(), QPoint(40, 56));
+        QCOMPARE(form.Label2->caption(), std::string());
+        QCOMPARE(form.Label14->fontName(), std::string("MS Sans Serif"));
+        QCOMPARE(form.Label14->fontPixelHeight(), 11);
+        QVERIFY(!form.Label14->isFontBold());
+        QCOMPARE(form.Label14->fontColor(), colorvalue::windowText);
+        QCOMPARE(form.Label14->pos(), QPoint(208, 384));
+        QVERIFY(form.Label14->isTransparent());
+        QVERIFY(form.Label1->isHidden());
+        QVERIFY(form.GroupBox1->isHidden());
+        QCOMPARE(form.GroupBox1->size(), QSize(673, 281));
+        QCOMPARE(form.RzButton1->text(), QStringLiteral("保存设置"));
+        QCOMPARE(form.RzButton2->text(), QStringLiteral("取消 | 关闭设置"));
+        QCOMPARE(form.RzButton1->geometry(), QRect(240, 248, 75, 25));
+        QCOMPARE(form.RzSpinner3->geometry(), QRect(576, 56, 85, 21));
+        QCOMPARE(form.DateTimePicker1->geometry(), QRect(144, 48, 97, 21));
+        QCOMPARE(form.RzColorEdit1->selectedColor(), colorvalue::none);
+        QCOMPARE(form.RzSpinner1->value(), 0);
+        QCOMPARE(form.RzSpinner1->increment(), 5);
+        QCOMPARE(form.DateTimePicker1->text(), QStringLiteral("2017/7/18"));
+        QCOMPARE(form.DateTimePicker2->text(), QStringLiteral("0:00:00"));
+        QVERIFY(!form.Timer1->isEnabled());
+    }
+
+    void panelTabOrder()
+    {
+        SettingsOnDisk settings;
+        TForm1 form;
+        const QList<QWidget*> order = {
+            form.Edit1, form.RzColorEdit1, form.RzSpinner1, form.RzFontComboBox1, form.RzSpinner3,
+            form.RzColorEdit2, form.RzSpinner2, form.RzFontComboBox2, form.RzSpinner4,
+            form.Edit2, form.DateTimePicker1, form.DateTimePicker2, form.RzButton1, form.RzButton2,
+        };
+        for (qsizetype i = 1; i < order.size(); ++i) {
+            QWidget* next = order[i - 1]->nextInFocusChain();
+            while (next->focusPolicy() == Qt::NoFocus || order[i - 1]->isAncestorOf(next))
+                next = next->nextInFocusChain();
+            QCOMPARE(next, order[i]);
+        }
+    }
+
+    void completeFileShowsEveryStoredValue()
+    {
+        SettingsOnDisk settings;
+        settings.write(SettingsOnDisk::complete());
+        MessageBoxAnswerer answerer;
+        TForm1 form;
+        form.show();
+        QCOMPARE(form.Label2->caption(), std::string("距离高考\r\n还有"));
+        QCOMPARE(form.Label2->y(), 150);
+        QCOMPARE(form.Label2->fontColor(), 255);
+        QCOMPARE(form.Label2->fontSize(), 72);
+        QCOMPARE(form.Label2->fontPixelHeight(), 96);
+        QCOMPARE(form.Label2->fontName(), std::string("WenQuanYi Micro Hei"));
+        QVERIFY(form.Label2->isFontBold());
+        QCOMPARE(form.Label14->y(), 500);
+        QCOMPARE(form.Label14->fontColor(), 16777215);
+        QCOMPARE(form.Label14->fontSize(), 48);
+        QCOMPARE(form.Label14->fontName(), std::string("WenQuanYi Micro Hei Mono"));
+        QVERIFY(!form.Label14->isFontBold());
+
+        QCOMPARE(form.Edit1->text(), QStringLiteral("距离高考**还有"));
+        QCOMPARE(form.RzSpinner1->value(), 72);
+        QCOMPARE(form.RzSpinner3->value(), 150);
+        QCOMPARE(form.RzSpinner2->value(), 48);
+        QCOMPARE(form.RzSpinner4->value(), 500);
+        QCOMPARE(form.RzColorEdit1->selectedColor(), 255);
+        QCOMPARE(form.RzColorEdit2->selectedColor(), 16777215);
+        QCOMPARE(form.RzFontComboBox1->fontName(), std::string("WenQuanYi Micro Hei"));
+        QCOMPARE(form.RzFontComboBox2->fontName(), std::string("WenQuanYi Micro Hei Mono"));
+        QCOMPARE(form.Edit2->text(), QStringLiteral("高考加油**金榜题名"));
+        QCOMPARE(DateTimeFormat::user().formatDate(form.DateTimePicker1->value()), std::string("2027/6/7"));
+        // The date picker keeps its design time of day, the time picker its design date.
+        QCOMPARE(DateTimeFormat::user().formatTime(form.DateTimePicker1->value()), std::string("19:46:04"));
+        QCOMPARE(DateTimeFormat::user().formatTime(form.DateTimePicker2->value()), std::string("9:00:00"));
+        QCOMPARE(DateTimeFormat::user().formatDate(form.DateTimePicker2->value()), std::string("2017/7/18"));
+
+        QCOMPARE(EndDateText, std::string("2027/6/7"));
+        QCOMPARE(EndTimeText, std::string("9:00:00"));
+        QCOMPARE(EndTitleText, std::string("高考加油\r\n金榜题名"));
+        QVERIFY(form.Timer1->isEnabled());
+        QTest::qWait(20);
+        QVERIFY(answerer.seen.empty());
+    }
+
+    void noFileKeepsTheDesignAndSaysSoOnce()
+    {
+        SettingsOnDisk settings;
+        MessageBoxAnswerer answerer;
+        TForm1 form;
+        form.show();
+        QCOMPARE(form.Label2->caption(), std::string("biaoti_text"));
+        QCOMPARE(form.Edit1->text(), QStringLiteral("biaoti_text"));
+        QCOMPARE(form.Label2->pos(), QPoint(40, 56));
+        QCOMPARE(form.Label2->fontSize(), 100);
+        QCOMPARE(form.Label14->pos(), QPoint(208, 384));
+        QCOMPARE(form.Label14->fontSize(), 8);
+        QCOMPARE(EndDateText, std::string("shijian_1end"));
+        QCOMPARE(answerer.seen.size(), std::size_t(1));
+        QCOMPARE(answerer.seen[0].text, QStringLiteral("有错!请查验。"));
+        QCOMPARE(answerer.seen[0].title, QStringLiteral("Ombrik倒计时软件"));
+        QCOMPARE(answerer.seen[0].buttons, QStringList{QStringLiteral("确定")});
+        QCOMPARE(answerer.seen[0].icon, QMessageBox::NoIcon);
+    }
+
+    void wordInTitleColourStopsBothHandlersThere()
+    {
+        SettingsOnDisk settings;
+        settings.write(SettingsOnDisk::complete({{"biaoti_color", "yellow"}}));
+        MessageBoxAnswerer answerer;
+        TForm1 form;
+        form.show();
+        // The looks stop at the colour: the title is moved but keeps its design colour, size and
+        // face; the countdown keeps its design looks and is moved only by its top spinner.
+        QCOMPARE(form.Label2->y(), 150);
+        QCOMPARE(form.Label2->fontColor(), 65535);
+        QCOMPARE(form.Label2->fontSize(), 100);
+        QCOMPARE(form.Label2->fontName(), std::string("微软雅黑"));
+        QCOMPARE(form.Label14->y(), 500);
+        QCOMPARE(form.Label14->fontSize(), 8);
+        // The editors are loaded up to the colour.
+        QCOMPARE(form.RzSpinner1->value(), 72);
+        QCOMPARE(form.RzSpinner4->value(), 500);
+        QCOMPARE(form.RzColorEdit1->selectedColor(), colorvalue::none);
+        QCOMPARE(form.RzFontComboBox1->fontName(), std::string());
+        QCOMPARE(form.Edit2->text(), QString());
+        QCOMPARE(answerer.seen.size(), std::size_t(1));
+        QCOMPARE(answerer.seen[0].text, QStringLiteral("有错!请查验。"));
+    }
+
+    void topsBeyondTheSpinnerRange()
+    {
+        SettingsOnDisk settings;
+        settings.write(SettingsOnDisk::complete({{"biaoti_top", "1500"}, {"shijian_top", "-20"}}));
+        TForm1 form;
+        form.show();
+        QCOMPARE(form.RzSpinner3->value(), 1000);
+        QCOMPARE(form.RzSpinner4->value(), 0);
+        // The spinners' previews put the labels where the spinners stand; a change of size
+        // applies the stored tops again.
+        QCOMPARE(form.Label2->y(), 1000);
+        form.resize(1000, 700);
+        QCOMPARE(form.Label2->y(), 1500);
+        QCOMPARE(form.Label14->y(), -20);
+    }
+
+    void faceNamesMatchWithoutLetterCaseAndAreCutTo31Bytes()
+    {
+        SettingsOnDisk settings;
+        const std::string longFace = "字体字体字体字体字体字体字体字体字体";  // 36 bytes in code page 936
+        settings.write(SettingsOnDisk::complete({{"biaoti_fontname", "wenquanyi MICRO hei"}, {"shijian_fontname", longFace}}));
+        TForm1 form;
+        form.show();
+        QCOMPARE(form.RzFontComboBox1->fontName(), std::string("WenQuanYi Micro Hei"));
+        QCOMPARE(form.RzFontComboBox2->fontName(), std::string());
+        QCOMPARE(form.Label2->fontName(), std::string("wenquanyi MICRO hei"));
+        QCOMPARE(form.Label14->fontName(), longFace.substr(0, 15 * 3));
+    }
+
+    void emptyFaceKeepsTheDesignFace()
+    {
+        SettingsOnDisk settings;
+        settings.write(SettingsOnDisk::complete({{"biaoti_fontname", ""}}));
+        TForm1 form;
+        form.show();
+        QCOMPARE(form.Label2->fontName(), std::string("微软雅黑"));
+        QCOMPARE(form.Label14->fontSize(), 48);
+    }
+
+    void handEditedFileChangesTheLooksAtTheNextResizeOnly()
+    {
+        SettingsOnDisk settings;
+        settings.write(SettingsOnDisk::complete());
+        TForm1 form;
+        form.show();
+        settings.write(SettingsOnDisk::complete({{"biaoti_size", "20"}, {"biaoti_text", "新标题"}}));
+        QCOMPARE(form.Label2->fontSize(), 72);
+        form.resize(900, 600);
+        QCOMPARE(form.Label2->fontSize(), 20);
+        QCOMPARE(form.Label2->caption(), std::string("距离高考\r\n还有"));
+    }
+
+    void backgroundIsScaledToTheWindow()
+    {
+        SettingsOnDisk settings;
+        settings.write(SettingsOnDisk::complete());
+        TForm1 form;
+        form.show();
+        form.resize(1024, 768);
+        QCOMPARE(form.Image1->geometry(), QRect(0, 0, 1024, 768));
+        QCOMPARE(form.Image1->scaledPicture().size(), QSize(1024, 768));
+        form.resize(300, 200);
+        QCOMPARE(form.Image1->scaledPicture().size(), QSize(300, 200));
+    }
+};
+
+QTEST_MAIN(FormLoadTest)
+#include "FormLoadTest.moc"

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "core/Codepage936.h"
+#include "core/ProgramFolder.h"
+
+#include <QApplication>
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+// zy/opt.ini beside the test program, written in code page 936 with CRLF line breaks, as the
+// program reads it. Removed again, with the folder, when the object goes.
+class SettingsOnDisk {
+public:
+    using Keys = std::vector<std::pair<std::string, std::string>>;
+
+    SettingsOnDisk() { std::filesystem::remove_all(folder()); }
+    ~SettingsOnDisk()
+    {
+        std::error_code ignored;
+        std::filesystem::permissions(path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add, ignored);
+        std::filesystem::remove_all(folder(), ignored);
+    }
+    SettingsOnDisk(const SettingsOnDisk&) = delete;
+    SettingsOnDisk& operator=(const SettingsOnDisk&) = delete;
+
+    static std::filesystem::path folder() { return programFolder() / "zy"; }
+    static std::filesystem::path path() { return folder() / "opt.ini"; }
+
+    // All twelve keys, valid, with the values given in `changes` put in place (an empty value
+    // stays; a value of "<absent>" drops the key).
+    static Keys complete(const Keys& changes = {})
+    {
+        Keys keys = {
+            {"biaoti_text", "距离高考**还有"},
+            {"biaoti_size", "72"},
+            {"biaoti_color", "255"},
+            {"biaoti_fontname", "WenQuanYi Micro Hei"},
+            {"biaoti_top", "150"},
+            {"shijian_size", "48"},
+            {"shijian_color", "16777215"},
+            {"shijian_fontname", "WenQuanYi Micro Hei Mono"},
+            {"shijian_top", "500"},
+            {"biaoti_endtext", "高考加油**金榜题名"},
+            {"shijian_1end", "2027/6/7"},
+            {"shijian_2end", "9:00:00"},
+        };
+        for (const auto& [key, value] : changes) {
+            for (auto it = keys.begin(); it != keys.end(); ++it) {
+                if (it->first == key) {
+                    if (value == "<absent>")
+                        keys.erase(it);
+                    else
+                        it->second = value;
+                    break;
+                }
+            }
+        }
+        return keys;
+    }
+
+    void write(const Keys& keys) const
+    {
+        std::filesystem::create_directories(folder());
+        std::string text = "[canshu]\r\n";
+        for (const auto& [key, value] : keys)
+            text += key + "=" + value + "\r\n";
+        std::ofstream file(path(), std::ios::binary | std::ios::trunc);
+        file << codepage936::fromUtf8(text);
+    }
+
+    std::string bytes() const
+    {
+        std::ifstream file(path(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+};
+
+// Answers the program's message boxes as a person would: it waits for a box to open, notes what
+// it says, and presses one of its buttons (by its text), the next answer in line or "确定".
+class MessageBoxAnswerer {
+public:
+    struct Box {
+        QString title;
+        QString text;
+        QMessageBox::Icon icon;
+        QStringList buttons;
+    };
+
+    explicit MessageBoxAnswerer(std::deque<QString> answers = {}) : answers(std::move(answers))
+    {
+        QObject::connect(&poll, &QTimer::timeout, [this] { answerOpenBoxes(); });
+        poll.start(5);
+    }
+
+    // While held, boxes are noted but left open.
+    void hold(bool value) { holding = value; }
+
+    std::vector<Box> seen;
+
+private:
+    void answerOpenBoxes()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (!box || !box->isVisible())
+                continue;
+            if (!noted.contains(box)) {
+                noted.append(box);
+                QStringList buttons;
+                for (QAbstractButton* button : box->buttons())
+                    buttons << button->text();
+                seen.push_back(Box{box->windowTitle(), box->text(), box->icon(), buttons});
+            }
+            if (holding)
+                continue;
+            const QString answer = answers.empty() ? QStringLiteral("确定") : answers.front();
+            for (QAbstractButton* button : box->buttons()) {
+                if (button->text() == answer) {
+                    if (!answers.empty())
+                        answers.pop_front();
+                    noted.removeAll(box);
+                    button->click();
+                    return;
+                }
+            }
+        }
+    }
+
+    std::deque<QString> answers;
+    QList<QMessageBox*> noted;
+    QTimer poll;
+    bool holding = false;
+};
