@@ -1,0 +1,230 @@
+// The controls the window is made of, each doing what the window relies on.
+#include "WindowTestSupport.h"
+#include "core/DateTimeFormat.h"
+#include "toolkit/Application.h"
+#include "toolkit/ColorEdit.h"
+#include "toolkit/ColorValue.h"
+#include "toolkit/DateTimePicker.h"
+#include "toolkit/FontComboBox.h"
+#include "toolkit/Label.h"
+#include "toolkit/Spinner.h"
+
+#include <QTest>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include <stdexcept>
+
+namespace {
+
+DateTime moment(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
+{
+    return datetime::combine(datetime::encodeDate({year, month, day}), datetime::encodeTime({hour, minute, second, 0}));
+}
+
+QSize labelSize(const std::string& caption)
+{
+    QWidget parent;
+    Label label(&parent);
+    label.setFontSize(30);
+    label.setCaption(caption);
+    return label.size();
+}
+
+void wheel(QWidget* widget, int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWheelEvent event(QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &event);
+}
+
+} // namespace
+
+class ToolkitTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Application::setTitle("Ombrik倒计时软件"); }
+
+    void labelSizesItselfToItsText()
+    {
+        const QSize oneLine = labelSize("cdef");
+        QCOMPARE(labelSize("ab\r\ncdef"), QSize(oneLine.width(), 2 * oneLine.height()));
+        QCOMPARE(labelSize(""), labelSize(" "));
+        QVERIFY(labelSize("").width() > 0);
+        // "&" marks a mnemonic and is not drawn; "&&" draws one "&".
+        QCOMPARE(labelSize("&x"), labelSize("x"));
+        QVERIFY(labelSize("a&&b").width() > labelSize("ab").width());
+        QCOMPARE(labelSize("a&&b"), labelSize("a&&&b"));
+        // Markup is text like any other.
+        QVERIFY(labelSize("<b>x</b>").width() > 3 * labelSize("x").width());
+    }
+
+    void labelKeepsItsLeftEdgeWhenItsTextChanges()
+    {
+        QWidget parent;
+        Label label(&parent);
+        label.move(40, 56);
+        label.setCaption("a much longer text than before");
+        QCOMPARE(label.pos(), QPoint(40, 56));
+    }
+
+    void noColourDrawsInTheWindowTextColour()
+    {
+        QWidget parent;
+        QPalette palette = parent.palette();
+        palette.setColor(QPalette::WindowText, QColor(0, 128, 0));
+        parent.setPalette(palette);
+        auto draw = [&parent](std::int32_t colour) {
+            Label label(&parent);
+            label.setFontSize(40);
+            label.setCaption("HH");
+            label.setFontColor(colour);
+            return label.grab().toImage();
+        };
+        QCOMPARE(draw(colorvalue::none), draw(32768));
+        QVERIFY(draw(colorvalue::none) != draw(255));
+    }
+
+    void spinnerStepsByFiveAndTen()
+    {
+        QWidget parent;
+        Spinner spinner(&parent);
+        spinner.setIncrement(5);
+        std::vector<int> changes;
+        spinner.onChanging = [&changes](Spinner&, int value, bool&) { changes.push_back(value); };
+
+        QTest::mouseClick(spinner.plusButton(), Qt::LeftButton);
+        QTest::keyClick(&spinner, Qt::Key_Up);
+        QTest::keyClick(&spinner, Qt::Key_Right);
+        QTest::keyClick(&spinner, Qt::Key_PageUp);
+        QTest::keyClick(&spinner, Qt::Key_Plus, Qt::KeypadModifier);
+        QTest::keyClick(&spinner, Qt::Key_Plus);  // not the keypad's: no step
+        QTest::keyClick(&spinner, Qt::Key_7);     // no typing
+        wheel(&spinner, 120);
+        wheel(&spinner, 120, Qt::ControlModifier);
+        QTest::keyClick(&spinner, Qt::Key_PageDown);
+        QTest::keyClick(&spinner, Qt::Key_Minus, Qt::KeypadModifier);
+        QTest::keyClick(&spinner, Qt::Key_Left);
+        QTest::keyClick(&spinner, Qt::Key_Down);
+        QTest::mouseClick(spinner.minusButton(), Qt::LeftButton);
+        wheel(&spinner, -120);
+        QCOMPARE(changes, (std::vector<int>{5, 10, 15, 25, 30, 35, 45, 35, 30, 25, 20, 15, 10}));
+        QCOMPARE(spinner.value(), 10);
+    }
+
+    void spinnerStaysWithinItsRangeAndRunsNothingForNoChange()
+    {
+        QWidget parent;
+        Spinner spinner(&parent);
+        spinner.setIncrement(5);
+        std::vector<int> changes;
+        spinner.onChanging = [&changes](Spinner&, int value, bool&) { changes.push_back(value); };
+        spinner.setValue(2000);
+        QTest::keyClick(&spinner, Qt::Key_Up);
+        spinner.setValue(1000);
+        spinner.setValue(-5);
+        QTest::mouseClick(spinner.minusButton(), Qt::LeftButton);
+        QCOMPARE(changes, (std::vector<int>{1000, 0}));
+        QCOMPARE(spinner.value(), 0);
+    }
+
+    void spinnerChangeCanBeRefused()
+    {
+        QWidget parent;
+        Spinner spinner(&parent);
+        spinner.onChanging = [](Spinner&, int, bool& allowChange) { allowChange = false; };
+        spinner.setValue(100);
+        QCOMPARE(spinner.value(), 0);
+    }
+
+    void colourEditorHoldsAnyValueAndOffersPlainColours()
+    {
+        QWidget parent;
+        ColorEdit edit(&parent);
+        QCOMPARE(edit.selectedColor(), colorvalue::none);
+        edit.setSelectedColor(0x00123456);
+        QCOMPARE(edit.selectedColor(), 0x00123456);
+        for (std::int32_t value : ColorEdit::paletteColors())
+            QCOMPARE(static_cast<std::uint32_t>(value) >> 24, 0u);
+
+        QWidget* palette = edit.dropDown();
+        const auto swatches = palette->findChildren<QToolButton*>();
+        QCOMPARE(swatches.size(), static_cast<qsizetype>(ColorEdit::paletteColors().size()));
+        QTest::mouseClick(swatches[11], Qt::LeftButton);
+        QCOMPARE(edit.selectedColor(), 65535);  // yellow
+    }
+
+    void fontChooserListsTheScreensFamiliesByName()
+    {
+        QWidget parent;
+        FontComboBox chooser(&parent);
+        QVERIFY(!chooser.isEditable());
+        QCOMPARE(chooser.maxVisibleItems(), 14);
+        QVERIFY(chooser.count() > 1);
+        for (int i = 1; i < chooser.count(); ++i)
+            QVERIFY(chooser.itemText(i - 1).compare(chooser.itemText(i), Qt::CaseInsensitive) <= 0);
+        QCOMPARE(chooser.fontName(), std::string());
+        chooser.setFontName("WENQUANYI MICRO HEI");
+        QCOMPARE(chooser.fontName(), std::string("WenQuanYi Micro Hei"));
+        chooser.setFontName("No Such Face");
+        QCOMPARE(chooser.fontName(), std::string());
+        chooser.setFontName("WenQuanYi Micro Hei");
+        chooser.setFontName("");
+        QCOMPARE(chooser.fontName(), std::string());
+    }
+
+    void datePickersHoldAWholeDateTime()
+    {
+        QWidget parent;
+        DateTimePicker date(DateTimePicker::Kind::Date, &parent);
+        date.setValue(moment(2017, 7, 18, 19, 46, 4));
+        date.setDate(moment(2027, 6, 7, 9));
+        QCOMPARE(date.value(), moment(2027, 6, 7, 19, 46, 4));
+        QCOMPARE(date.text(), QStringLiteral("2027/6/7"));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, date.setDate(moment(1600, 12, 31)));
+        QCOMPARE(date.value(), moment(2027, 6, 7, 19, 46, 4));
+
+        DateTimePicker time(DateTimePicker::Kind::Time, &parent);
+        time.setValue(moment(2017, 7, 18));
+        time.setTime(moment(1899, 12, 30, 9, 0, 0));
+        QCOMPARE(time.value(), moment(2017, 7, 18, 9));
+        QCOMPARE(time.text(), QStringLiteral("9:00:00"));
+        // A time typed in keeps the date.
+        QTest::keyClick(&time, Qt::Key_Up);
+        QCOMPARE(time.value(), moment(2017, 7, 18, 10));
+    }
+
+    void pickerFormsComeFromWindowsPictures()
+    {
+        QCOMPARE(DateTimePicker::displayFormat("yyyy/M/d"), QStringLiteral("yyyy/M/d"));
+        QCOMPARE(DateTimePicker::displayFormat("h:mm:ss tt"), QStringLiteral("h:mm:ss AP"));
+        QCOMPARE(DateTimePicker::displayFormat("d/M/y"), QStringLiteral("d/M/yy"));
+        QCOMPARE(DateTimePicker::displayFormat("yyyy'年'M'月'd'日'"), QStringLiteral("yyyy'年'M'月'd'日'"));
+    }
+
+    void errorReportAddsAFullStopAfterLettersDigitsAndChinese()
+    {
+        const std::pair<const char*, const char*> cases[] = {
+            {"'x' is not a valid date and time", "'x' is not a valid date and time."},
+            {"9", "9."}, {"有错", "有错."}, {"done.", "done."}, {"wow!", "wow!"}, {"a,", "a,"},
+            {"(a)", "(a)"}, {"a-", "a-"}, {"a ", "a "}, {"", ""},
+        };
+        for (const auto& [message, report] : cases)
+            QCOMPARE(Application::errorReportText(message), std::string(report));
+    }
+
+    void escapingErrorsGetTheStandardReport()
+    {
+        MessageBoxAnswerer answerer;
+        Application::guard([] { throw std::runtime_error("'2147558400' is not a valid integer value"); });
+        QCOMPARE(answerer.seen.size(), std::size_t(1));
+        QCOMPARE(answerer.seen[0].text, QStringLiteral("'2147558400' is not a valid integer value."));
+        QCOMPARE(answerer.seen[0].title, QStringLiteral("Ombrik倒计时软件"));
+        QCOMPARE(answerer.seen[0].icon, QMessageBox::Critical);
+        QCOMPARE(answerer.seen[0].buttons, QStringList{QStringLiteral("确定")});
+    }
+};
+
+QTEST_MAIN(ToolkitTest)
+#include "ToolkitTest.moc"
