@@ -23,9 +23,9 @@ void SecondTimer::setEnabled(bool value)
 
 int SecondTimer::millisecondsUntilNextTick(DateTime now)
 {
-    const double millisecondsOfDay = std::fabs(now - std::trunc(now)) * datetime::secondsPerDay * 1000.0;
-    const auto intoSecond = static_cast<int>(std::fmod(millisecondsOfDay, 1000.0));
-    return 1000 - intoSecond + marginMilliseconds;
+    // Rounded: 10:00:00.000 is held as a hair below it, and must not count as 999 ms into 9:59:59.
+    const long long millisecondsOfDay = std::llround(std::fabs(now - std::trunc(now)) * datetime::secondsPerDay * 1000.0);
+    return 1000 - static_cast<int>(millisecondsOfDay % 1000) + marginMilliseconds;
 }
 
 void SecondTimer::arm()

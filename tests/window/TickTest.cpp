@@ -1,0 +1,204 @@
+// The once-a-second tick, on a clock the test sets.
+#include "WindowTestSupport.h"
+#include "core/Countdown.h"
+#include "support/TestClock.h"
+#include "toolkit/Application.h"
+#include "window/Unit1.h"
+
+#include <QTest>
+
+namespace {
+
+const DateTime end = moment(2027, 6, 7, 9);
+const DateTime today = moment(2026, 12, 15, 10);
+
+bool isCentred(const QWidget& label, const QWidget& window)
+{
+    return label.x() == (window.width() - label.width()) / 2;
+}
+
+// The countdown text worked out from whole seconds alone.
+std::string expectedText(int seconds)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%02d天%02d小时%02d分%02d秒", seconds / 86400, seconds % 86400 / 3600,
+                  seconds % 3600 / 60, seconds % 60);
+    return text;
+}
+
+} // namespace
+
+class TickTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Application::setTitle("Ombrik倒计时软件"); }
+
+    void minuteAheadCountsDownToTheEndText()
+    {
+        SettingsOnDisk settings;
+        settings.write(SettingsOnDisk::complete());
+        TestClock clock(end - 60.5 / datetime::secondsPerDay);
+        TForm1 form;
+        form.show();
+        QCOMPARE(form.Label14->caption(), std::string());
+        for (int left = 60; left > 0; --left) {
+            form.Timer1Timer();
+            QCOMPARE(form.Label14->caption(), expectedText(left));
+            QCOMPARE(form.Label1->caption(), std::to_string(left));
+            QVERIFY(form.Label14->isVisible());
+            QVERIFY(form.Timer1->isEnabled());
+            QVERIFY(isCentred(*form.Label14, form));
+            QVERIFY(isCentred(*form.Label2, form));
+            clock.advanceSeconds(1);
+        }
+        // Half a second left: the end.
+        form.Timer1Timer();
+        QVERIFY(form.Label14->isHidden());
+        QVERIFY(!form.Timer1->isEnabled());
+        QCOMPARE(form.Label2->caption(), std::string("高考加油\r\n金榜题名"));
+        QVERIFY(isCentred(*form.Label2, form));
+        // Two lines of the end text.
+        const int titleHeight = form.Label2->height();
+        form.Label2->setCaption("高考加油");
+        QVERIFY(titleHeight > 3 * form.Label2->height() / 2);
+    }
+
+    void dayFieldsAndPastEnds_data()
+    {
+        QTest::addColumn<double>("secondsAhead");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ended");
+        QTest::newRow("a day and more") << 90061.5 << "01天01小时01分01秒" << false;
+        QTest::newRow("100 days") << 8640000.5 << "100天00小时00分00秒" << false;
+        QTest::newRow("in the past") << -10.5 << "00天00小时00分10秒" << true;
+    }
+
+    void dayFieldsAndPastEnds()
+    {
+        QFETCH(double, secondsAhead);
+        QFETCH(QString, text);
+        QFETCH(bool, ended);
+        SettingsOnDisk settings;
+        settings.write(SettingsOnDisk::complete());
+        TestClock clock(end - secondsAhead / datetime::secondsPerDay);
+        TForm1 form;
+        form.show();
+        form.Timer1Timer();
+        QCOMPARE(QString::fromStdString(form.Label14->caption()), text);
+        QCOMPARE(form.Label14->isHidden(), ended);
+        QCOMPARE(!form.Timer1->isEnabled(), ended);
+    }
+
+    void titleWiderThanTheWindowShowsItsMiddle()
+    {
+        SettingsOnDisk settings;
+        settings.write(SettingsOnDisk::complete({{"biaoti_text", "一个比窗口宽得多的很长很长的标题"}}));
+        TestClock clock(today);
+        TForm1 form;
+        form.show();
+        form.resize(400, 300);
+        form.Timer1Timer();
+        QVERIFY(form.Label2->width() > 400);
+        QVERIFY(form.Label2->x() < 0);
+        QVERIFY(isCentred(*form.Label2, form));
+    }
+
+    void resizeAfterTheEndLeavesTheEndTextWhereItWas()
+    {
+        SettingsOnDisk settings;
+        settings.write(SettingsOnDisk::complete());
+        TestClock clock(end);
+        TForm1 form;
+        form.show();
+        form.Timer1Timer();
+        const int left = form.Label2->x();
+        settings.write(SettingsOnDisk::complete({{"biaoti_size", "30"}}));
+        form.resize(900, 700);
+        QCOMPARE(form.Label2->fontSize(), 30);
+        QCOMPARE(form.Label2->x(), left);
+    }
+
+    void missingEndDateFailsEveryTickAndNeverCentres()
+    {
+        SettingsOnDisk settings;
+        settings.write(SettingsOnDisk::complete({{"shijian_1end", "<absent>"}}));
+        TestClock clock(today);
+        MessageBoxAnswerer answerer;
+        TForm1 form;
+        form.show();
+        QCOMPARE(answerer.seen.size(), std::size_t(1));
+        QCOMPARE(answerer.seen[0].text, QStringLiteral("有错!请查验。"));
+        QVERIFY_THROWS_EXCEPTION(std::exception, form.Timer1Timer());
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.seen.size(), std::size_t(2), 3000);
+        QCOMPARE(answerer.seen[1].text, QStringLiteral("'shijian_1end 9:00:00' is not a valid date and time."));
+        QCOMPARE(answerer.seen[1].icon, QMessageBox::Critical);
+        QVERIFY(form.Timer1->isEnabled());
+        QCOMPARE(form.Label14->caption(), std::string());
+        QCOMPARE(form.Label2->pos(), QPoint(40, 150));
+    }
+
+    void noTickRunsWhileTheStartsMessageIsOpen()
+    {
+        SettingsOnDisk settings;
+        TestClock clock(today);
+        MessageBoxAnswerer answerer;
+        answerer.hold(true);
+        QTimer::singleShot(1600, [&answerer] { answerer.hold(false); });
+        TForm1 form;
+        QVERIFY(!form.Timer1->isEnabled());
+        form.show();
+        // Only the start's own message: no report about an end moment of one blank.
+        QCOMPARE(answerer.seen.size(), std::size_t(1));
+        QCOMPARE(answerer.seen[0].text, QStringLiteral("有错!请查验。"));
+        QVERIFY(form.Timer1->isEnabled());
+    }
+
+    void oneReportAtATimeWhileGoodTicksGoOn()
+    {
+        SettingsOnDisk settings;
+        settings.write(SettingsOnDisk::complete({{"shijian_1end", "<absent>"}}));
+        TestClock clock(today);
+        MessageBoxAnswerer answerer;
+        TForm1 form;
+        form.show();
+        answerer.hold(true);
+        std::string shownBehindTheReport;
+        QTimer::singleShot(1500, [] { EndDateText = "2027/6/7"; });
+        QTimer::singleShot(3300, [&] {
+            shownBehindTheReport = form.Label14->caption();
+            answerer.hold(false);
+        });
+        QTest::qWait(3600);
+        QCOMPARE(answerer.seen.size(), std::size_t(2));
+        QCOMPARE(answerer.seen[1].text, QStringLiteral("'shijian_1end 9:00:00' is not a valid date and time."));
+        QCOMPARE(shownBehindTheReport, countdown::countdownText(countdown::remainingSeconds(end, today)));
+    }
+
+    void ticksComeJustAfterEachWholeSecondOfTheClock_data()
+    {
+        QTest::addColumn<int>("millisecond");
+        QTest::addColumn<int>("delay");
+        QTest::newRow("on the second") << 0 << 1000 + SecondTimer::marginMilliseconds;
+        QTest::newRow("a third in") << 300 << 700 + SecondTimer::marginMilliseconds;
+        QTest::newRow("just before") << 999 << 1 + SecondTimer::marginMilliseconds;
+    }
+
+    void ticksComeJustAfterEachWholeSecondOfTheClock()
+    {
+        QFETCH(int, millisecond);
+        QFETCH(int, delay);
+        QCOMPARE(SecondTimer::millisecondsUntilNextTick(moment(2026, 12, 15, 10, 0, 0, millisecond)), delay);
+
+        SettingsOnDisk settings;
+        settings.write(SettingsOnDisk::complete());
+        TestClock clock(moment(2026, 12, 15, 10, 0, 0, millisecond));
+        TForm1 form;
+        form.show();
+        QVERIFY(form.Timer1->remainingMilliseconds() <= delay);
+        QVERIFY(form.Timer1->remainingMilliseconds() >= delay - 20);
+    }
+};
+
+QTEST_MAIN(TickTest)
+#include "TickTest.moc"
