@@ -1,0 +1,195 @@
+// The settings panel. A successful save ends the application, so it comes last in this program.
+#include "WindowTestSupport.h"
+#include "core/DateTimeFormat.h"
+#include "core/SettingsFile.h"
+#include "support/TestClock.h"
+#include "toolkit/Application.h"
+#include "toolkit/ColorValue.h"
+#include "window/Unit1.h"
+
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+const DateTime today = moment(2026, 12, 15, 10);
+
+} // namespace
+
+class PanelTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Application::setTitle("Ombrik倒计时软件"); }
+
+    void opensInTheBottomRightCorner_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080);
+        QTest::newRow("1024 x 768") << QSize(1024, 768);
+        QTest::newRow("smaller than the panel") << QSize(600, 250);
+    }
+
+    void opensInTheBottomRightCorner()
+    {
+        QFETCH(QSize, screen);
+        SettingsOnDisk settings;
+        settings.write(SettingsOnDisk::complete());
+        TForm1 form;
+        form.show();
+        form.resize(screen);
+        QTest::mouseDClick(form.Label2, Qt::LeftButton);
+        QVERIFY(form.GroupBox1->isVisible());
+        QCOMPARE(form.GroupBox1->pos(), QPoint(screen.width() - 673 - 15, screen.height() - 281 - 15));
+        // A second double-click places it again and leaves it open.
+        form.GroupBox1->move(0, 0);
+        QTest::mouseDClick(form.Label2, Qt::LeftButton);
+        QCOMPARE(form.GroupBox1->pos(), QPoint(screen.width() - 673 - 15, screen.height() - 281 - 15));
+    }
+
+    void emptyTitleStillOpensThePanel()
+    {
+        SettingsOnDisk settings;
+        settings.write(SettingsOnDisk::complete({{"biaoti_text", ""}}));
+        TestClock clock(today);
+        TForm1 form;
+        form.show();
+        form.Timer1Timer();
+        QVERIFY(form.Label2->width() > 0);
+        QTest::mouseDClick(form.Label2, Qt::LeftButton);
+        QVERIFY(form.GroupBox1->isVisible());
+    }
+
+    void topSpinnersMoveTheLabelsLive()
+    {
+        SettingsOnDisk settings;
+        settings.write(SettingsOnDisk::complete({{"biaoti_top", "100"}}));
+        TForm1 form;
+        form.show();
+        form.Label2DblClick();
+        QTest::mouseClick(form.RzSpinner3->plusButton(), Qt::LeftButton);
+        QCOMPARE(form.RzSpinner3->value(), 105);
+        QCOMPARE(form.Label2->y(), 105);
+        QTest::mouseClick(form.RzSpinner3->minusButton(), Qt::LeftButton);
+        QCOMPARE(form.Label2->y(), 100);
+        QTest::keyClick(form.RzSpinner4, Qt::Key_PageUp);
+        QCOMPARE(form.Label14->y(), 510);
+    }
+
+    void cancelKeepsThePreviewUntilTheNextResize()
+    {
+        SettingsOnDisk settings;
+        settings.write(SettingsOnDisk::complete({{"biaoti_top", "100"}}));
+        TForm1 form;
+        form.show();
+        form.Label2DblClick();
+        QTest::mouseClick(form.RzSpinner3->plusButton(), Qt::LeftButton);
+        QTest::mouseClick(form.RzButton2, Qt::LeftButton);
+        QVERIFY(form.GroupBox1->isHidden());
+        QCOMPARE(form.Label2->y(), 105);
+        QCOMPARE(form.RzSpinner3->value(), 105);
+        form.resize(800, 600);
+        QCOMPARE(form.Label2->y(), 100);
+    }
+
+    void otherEditorsChangeNothingBeforeASave()
+    {
+        SettingsOnDisk settings;
+        settings.write(SettingsOnDisk::complete());
+        TForm1 form;
+        form.show();
+        form.Label2DblClick();
+        const std::string caption = form.Label2->caption();
+        const QRect geometry = form.Label2->geometry();
+        form.Edit1->setText(QStringLiteral("别的标题"));
+        QTest::mouseClick(form.RzSpinner1->plusButton(), Qt::LeftButton);
+        form.RzColorEdit1->setSelectedColor(0);
+        form.RzFontComboBox1->setFontName("WenQuanYi Micro Hei Mono");
+        QCOMPARE(form.Label2->caption(), caption);
+        QCOMPARE(form.Label2->geometry(), geometry);
+        QCOMPARE(form.Label2->fontColor(), 255);
+        QCOMPARE(form.Label2->fontName(), std::string("WenQuanYi Micro Hei"));
+    }
+
+    void saveFailures_data()
+    {
+        QTest::addColumn<bool>("removeFolder");
+        QTest::newRow("folder zy missing") << true;
+        QTest::newRow("file read-only") << false;
+    }
+
+    void saveFailures()
+    {
+        QFETCH(bool, removeFolder);
+        SettingsOnDisk settings;
+        settings.write(SettingsOnDisk::complete());
+        const std::string before = settings.bytes();
+        TForm1 form;
+        form.show();
+        form.Label2DblClick();
+        form.Edit1->setText(QStringLiteral("新的标题"));
+        if (removeFolder)
+            std::filesystem::remove_all(SettingsOnDisk::folder());
+        else
+            std::filesystem::permissions(SettingsOnDisk::path(), std::filesystem::perms(0444));
+        MessageBoxAnswerer answerer;
+        QTest::mouseClick(form.RzButton1, Qt::LeftButton);
+        QCOMPARE(answerer.seen.size(), std::size_t(1));
+        QCOMPARE(answerer.seen[0].text, QStringLiteral("保存失败！请查验。"));
+        QCOMPARE(answerer.seen[0].title, QStringLiteral("Ombrik倒计时软件"));
+        QVERIFY(form.GroupBox1->isVisible());
+        QVERIFY(!Application::isTerminated());
+        if (removeFolder)
+            QVERIFY(!std::filesystem::exists(SettingsOnDisk::folder()));
+        else
+            QCOMPARE(settings.bytes(), before);
+    }
+
+    void saveStoresEveryEditorAndEndsTheProgram()
+    {
+        SettingsOnDisk settings;
+        // Loading stops at the title colour: both colour editors keep the no-colour value and no
+        // face is selected.
+        settings.write(SettingsOnDisk::complete({{"biaoti_color", "yellow"}, {"biaoti_top", "1200"}}));
+        TestClock clock(today);
+        MessageBoxAnswerer answerer;
+        TForm1 form;
+        form.show();
+        form.Label2DblClick();
+        form.Edit1->setText(QStringLiteral("  新的标题**第二行 \t"));
+        form.RzFontComboBox1->setFontName("wenquanyi micro hei");
+        QTest::mouseClick(form.RzSpinner1->plusButton(), Qt::LeftButton);
+        form.Edit2->setText(QStringLiteral(" 结束啦 "));
+        form.DateTimePicker1->setDate(moment(2028, 1, 2));
+        form.DateTimePicker2->setTime(moment(1899, 12, 30, 8, 30, 0));
+        QTest::mouseClick(form.RzButton1, Qt::LeftButton);
+
+        QCOMPARE(answerer.seen.size(), std::size_t(2));
+        QCOMPARE(answerer.seen[1].text, QStringLiteral("保存成功！软件即将关闭，请重新打开。"));
+        QVERIFY(Application::isTerminated());
+
+        const SettingsFile saved(SettingsOnDisk::path());
+        const std::pair<const char*, const char*> expected[] = {
+            {"biaoti_text", "新的标题**第二行"}, {"biaoti_size", "77"}, {"biaoti_color", "536870911"},
+            {"biaoti_fontname", "WenQuanYi Micro Hei"}, {"biaoti_top", "1000"}, {"shijian_size", "48"},
+            {"shijian_color", "536870911"}, {"shijian_fontname", ""}, {"shijian_top", "500"},
+            {"biaoti_endtext", "结束啦"}, {"shijian_1end", "2028/1/2"}, {"shijian_2end", "8:30:00"},
+        };
+        for (const auto& [key, value] : expected)
+            QCOMPARE(saved.read(key), std::string(value));
+        QVERIFY(settings.bytes().starts_with("[canshu]\r\nbiaoti_text=\xD0\xC2"));
+
+        TForm1 next;
+        next.show();
+        QCOMPARE(next.Label2->caption(), std::string("新的标题\r\n第二行"));
+        QCOMPARE(next.Label2->y(), 1000);
+        QCOMPARE(next.Label2->fontColor(), colorvalue::none);
+        QCOMPARE(next.Label14->fontName(), std::string("MS Sans Serif"));
+        QCOMPARE(EndDateText, std::string("2028/1/2"));
+        QCOMPARE(EndTimeText, std::string("8:30:00"));
+        QCOMPARE(EndTitleText, std::string("结束啦"));
+    }
+};
+
+QTEST_MAIN(PanelTest)
+#include "PanelTest.moc"
