@@ -5,26 +5,26 @@ set -euo pipefail
 build_dir=${1:-build}
 program="$build_dir/ombrik-countdown"
 
-if [[ ! -x $program ]]; then
-  echo "The window is not built yet: $program is missing."
-  exit 0
-fi
-
 if [[ -n ${DISPLAY:-} || -n ${WAYLAND_DISPLAY:-} ]]; then
   exec "$program"
 fi
 
 screenshot="$build_dir/screenshot.png"
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null || true' EXIT
-sleep 1
+trap 'kill "$xvfb" 2>/dev/null || true; rm -f "$display_file"' EXIT
+for _ in $(seq 100); do
+  [[ -s $display_file ]] && break
+  sleep 0.1
+done
+[[ -s $display_file ]] || { echo "The virtual X server did not start." >&2; exit 1; }
+export DISPLAY=:$(head -n 1 "$display_file")
 
-DISPLAY=$display "$program" &
+"$program" &
 countdown=$!
 sleep 4
-DISPLAY=$display "$build_dir/tools/screengrab" "$screenshot"
+"$build_dir/tools/screengrab" "$screenshot"
 kill "$countdown" 2>/dev/null || true
 wait "$countdown" 2>/dev/null || true
 echo "No display here: the program ran on a virtual screen (1920 x 1080); its picture is $screenshot"

@@ -96,7 +96,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     Timer1 = new SecondTimer(this);
     Timer1->onTimer = [this] { tick(); };
 
-    connect(QGuiApplication::primaryScreen(), &QScreen::geometryChanged, this, [this] { fillScreen(); });
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        connect(screen, &QScreen::geometryChanged, this, [this] { fillScreen(); });
     fillScreen();
     Application::guard([this] { FormCreate(); });
 }
