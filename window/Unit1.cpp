@@ -123,6 +123,8 @@ void TForm1::createPanel()
 {
     GroupBox1 = new QGroupBox(QStringLiteral("设置"), this);
     GroupBox1->setFlat(true);
+    // The panel takes the window's cream colour, so that it reads well over any picture.
+    GroupBox1->setAutoFillBackground(true);
     GroupBox1->resize(673, 281);
     GroupBox1->hide();
     createTitleGroup();
