@@ -4,9 +4,7 @@
 #include "core/Codepage936.h"
 
 #include <fstream>
-#include <iterator>
 #include <optional>
-#include <sstream>
 
 namespace {
 
@@ -21,11 +19,11 @@ struct Entry {
     std::string_view value;
 };
 
-// Where a key stands in the file, as line numbers.
+// Where a key stands in the file.
 struct Location {
-    std::optional<std::size_t> section;
-    std::optional<std::size_t> key;
-    std::size_t lastOfSection = 0; // the last line of the section that is not blank
+    std::optional<Line> section;
+    std::optional<Line> key;
+    Line lastOfSection; // the last line of the section that is not blank
 };
 
 bool isBlank(char c)
@@ -58,19 +56,15 @@ bool equalIgnoringCase(std::string_view a, std::string_view b)
     return true;
 }
 
-std::vector<Line> splitLines(std::string_view contents)
+// The line that starts at `begin`, with its line break (LF or CR LF) left out.
+Line lineAt(std::string_view contents, std::size_t begin)
 {
-    std::vector<Line> lines;
-    for (std::size_t begin = 0; begin < contents.size();) {
-        const std::size_t feed = contents.find('\n', begin);
-        const std::size_t next = feed == std::string_view::npos ? contents.size() : feed + 1;
-        std::size_t end = feed == std::string_view::npos ? contents.size() : feed;
-        if (end > begin && contents[end - 1] == '\r')
-            --end;
-        lines.push_back(Line{begin, end, next});
-        begin = next;
-    }
-    return lines;
+    const std::size_t feed = contents.find('\n', begin);
+    const std::size_t next = feed == std::string_view::npos ? contents.size() : feed + 1;
+    std::size_t end = feed == std::string_view::npos ? contents.size() : feed;
+    if (end > begin && contents[end - 1] == '\r')
+        --end;
+    return Line{begin, end, next};
 }
 
 std::string_view textOf(std::string_view contents, const Line& line)
@@ -100,28 +94,33 @@ std::optional<Entry> entryOf(std::string_view line)
     return Entry{key, trimBlanks(line.substr(equals + 1))};
 }
 
-Location locate(std::string_view contents, const std::vector<Line>& lines, std::string_view section,
-                std::string_view key)
+// One pass over the lines; reading stops at the key, writing needs the end of the section too.
+Location locate(std::string_view contents, std::string_view section, std::string_view key, bool toSectionEnd)
 {
     Location location;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string_view text = textOf(contents, lines[i]);
+    for (std::size_t begin = 0; begin < contents.size();) {
+        const Line line = lineAt(contents, begin);
+        begin = line.next;
+        const std::string_view text = textOf(contents, line);
         if (const auto name = sectionName(text)) {
             if (location.section)
                 break;
             if (equalIgnoringCase(*name, section)) {
-                location.section = i;
-                location.lastOfSection = i;
+                location.section = line;
+                location.lastOfSection = line;
             }
             continue;
         }
         if (!location.section)
             continue;
         if (!trimBlanks(text).empty())
-            location.lastOfSection = i;
+            location.lastOfSection = line;
         const auto entry = entryOf(text);
-        if (entry && !location.key && equalIgnoringCase(entry->key, key))
-            location.key = i;
+        if (entry && !location.key && equalIgnoringCase(entry->key, key)) {
+            location.key = line;
+            if (!toSectionEnd)
+                break;
+        }
     }
     return location;
 }
@@ -144,13 +143,12 @@ std::string_view lineBreakOf(std::string_view contents)
 
 std::string withValue(std::string contents, std::string_view section, std::string_view key, std::string_view value)
 {
-    const std::vector<Line> lines = splitLines(contents);
-    const Location location = locate(contents, lines, section, key);
+    const Location location = locate(contents, section, key, true);
     const std::string_view lineBreak = lineBreakOf(contents);
     const std::string entry = std::string(key) + "=" + std::string(value);
 
     if (location.key) {
-        const Line& line = lines[*location.key];
+        const Line& line = *location.key;
         const std::string_view text = textOf(contents, line);
         std::size_t valueStart = text.find('=');
         std::string replacement;
@@ -164,7 +162,7 @@ std::string withValue(std::string contents, std::string_view section, std::strin
         }
         contents.replace(line.begin, line.end - line.begin, replacement);
     } else if (location.section) {
-        const Line& last = lines[location.lastOfSection];
+        const Line& last = location.lastOfSection;
         if (last.next == last.end)
             contents.insert(last.end, std::string(lineBreak) + entry);
         else
@@ -179,14 +177,17 @@ std::string withValue(std::string contents, std::string_view section, std::strin
 
 std::optional<std::string> readContents(const std::filesystem::path& path)
 {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file)
         return std::nullopt;
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    if (file.bad())
+    const std::streamoff size = file.tellg();
+    if (size < 0)
         return std::nullopt;
-    return std::move(contents).str();
+    std::string contents(static_cast<std::size_t>(size), '\0');
+    file.seekg(0);
+    if (!file.read(contents.data(), size))
+        return std::nullopt;
+    return contents;
 }
 
 std::string pathText(const std::filesystem::path& path)
@@ -205,11 +206,10 @@ std::string ProfileFile::readString(std::string_view section, std::string_view k
     const auto contents = readContents(filePath);
     if (!contents)
         return std::string(defaultValue);
-    const std::vector<Line> lines = splitLines(*contents);
-    const Location location = locate(*contents, lines, section, key);
+    const Location location = locate(*contents, section, key, false);
     if (!location.key)
         return std::string(defaultValue);
-    const std::string_view value = entryOf(textOf(*contents, lines[*location.key]))->value;
+    const std::string_view value = entryOf(textOf(*contents, *location.key))->value;
     return codepage936::toUtf8(codepage936::cutBytes(dropQuotes(value), maxValueBytes));
 }
 
