@@ -18,9 +18,27 @@ namespace atomicfile {
 
 namespace {
 
+// New files are named after the file they replace, with this mark and a unique ending.
+constexpr char newFileMark[] = ".new-";
+
 [[noreturn]] void fail(const std::string& what)
 {
     throw std::runtime_error(what);
+}
+
+// New files of saves that were cut short (the program killed between naming the new file and
+// renaming it) are removed by the next save.
+void removeLeftovers(const std::filesystem::path& target)
+{
+    const std::string prefix = target.filename().string() + newFileMark;
+    std::error_code error;
+    const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        if (entry->path().filename().string().starts_with(prefix)) {
+            std::error_code ignored;
+            std::filesystem::remove(entry->path(), ignored);
+        }
+    }
 }
 
 #ifdef _WIN32
@@ -32,7 +50,7 @@ public:
         static unsigned counter = 0;
         for (int attempt = 0; attempt < 100 && handle == INVALID_HANDLE_VALUE; ++attempt) {
             name = target;
-            name += L".new-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter);
+            name += std::filesystem::path(newFileMark).native() + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter);
             handle = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
             if (handle == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
                 break;
@@ -97,11 +115,19 @@ std::string systemError(const std::string& what)
     return what + ": " + std::strerror(errno);
 }
 
+// The new file. Where the system allows, it has no name until it is complete, so that a
+// crash while writing leaves nothing behind; it is named just before the rename.
 class TemporaryFile {
 public:
     explicit TemporaryFile(const std::filesystem::path& target)
     {
-        std::string pattern = target.string() + ".new-XXXXXX";
+#ifdef O_TMPFILE
+        const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+        descriptor = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        if (descriptor >= 0)
+            return;
+#endif
+        std::string pattern = target.string() + newFileMark + "XXXXXX";
         descriptor = mkstemp(pattern.data());
         if (descriptor < 0)
             fail(systemError("cannot create a new file beside " + target.string()));
@@ -110,7 +136,7 @@ public:
     ~TemporaryFile()
     {
         close();
-        if (!committed)
+        if (!committed && !name.empty())
             unlink(name.c_str());
     }
     TemporaryFile(const TemporaryFile&) = delete;
@@ -119,25 +145,27 @@ public:
     void write(std::string_view contents, mode_t mode)
     {
         if (fchmod(descriptor, mode) != 0)
-            fail(systemError("cannot set the mode of " + name));
+            fail(systemError("cannot set the mode of the new file"));
         while (!contents.empty()) {
             const ssize_t written = ::write(descriptor, contents.data(), contents.size());
             if (written < 0 && errno == EINTR)
                 continue;
             if (written <= 0)
-                fail(systemError("cannot write " + name));
+                fail(systemError("cannot write the new file"));
             contents.remove_prefix(static_cast<std::size_t>(written));
         }
         if (fsync(descriptor) != 0)
-            fail(systemError("cannot flush " + name));
-        const int closed = ::close(descriptor);
-        descriptor = -1;
-        if (closed != 0)
-            fail(systemError("cannot close " + name));
+            fail(systemError("cannot flush the new file"));
     }
 
     void moveOver(const std::filesystem::path& target)
     {
+        if (name.empty())
+            giveName(target);
+        const int closed = ::close(descriptor);
+        descriptor = -1;
+        if (closed != 0)
+            fail(systemError("cannot close " + name));
         if (rename(name.c_str(), target.c_str()) != 0)
             fail(systemError("cannot replace " + target.string()));
         committed = true;
@@ -145,6 +173,16 @@ public:
     }
 
 private:
+    void giveName(const std::filesystem::path& target)
+    {
+        static unsigned counter = 0;
+        const std::string wanted = target.string() + newFileMark + std::to_string(getpid()) + "-" + std::to_string(++counter);
+        const std::string self = "/proc/self/fd/" + std::to_string(descriptor);
+        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, wanted.c_str(), AT_SYMLINK_FOLLOW) != 0)
+            fail(systemError("cannot name the new file " + wanted));
+        name = wanted;
+    }
+
     void close()
     {
         if (descriptor >= 0)
@@ -187,6 +225,7 @@ mode_t checkReplaceable(const std::filesystem::path& path)
 
 void replace(const std::filesystem::path& path, std::string_view contents)
 {
+    removeLeftovers(path);
 #ifdef _WIN32
     checkReplaceable(path);
     TemporaryFile file(path);
