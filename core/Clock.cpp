@@ -56,7 +56,7 @@ DateTime systemNow()
         ? TimeOfDay{local.tm_hour, local.tm_min, 59, 999}
         : TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(since.tv_usec / 1000)};
 #endif
-    return datetime::combine(datetime::encodeDate(date), datetime::encodeTime(time));
+    return datetime::encodeDate(date) + datetime::encodeTime(time);
 }
 
 } // namespace

@@ -57,14 +57,19 @@ DateTime encodeTime(const TimeOfDay& time)
     return milliseconds / (secondsPerDay * 1000.0);
 }
 
-DateTime combine(DateTime date, DateTime time)
+DateTime dateOf(DateTime value)
 {
-    return date < 0 ? date - time : date + time;
+    return std::floor(value);
+}
+
+DateTime timeOf(DateTime value)
+{
+    return value - std::floor(value);
 }
 
 CivilDate decodeDate(DateTime value)
 {
-    std::int64_t days = static_cast<std::int64_t>(std::trunc(value)) + epochOffset;
+    std::int64_t days = static_cast<std::int64_t>(dateOf(value)) + epochOffset;
     CivilDate date;
     date.year = static_cast<int>((days * 400) / 146097) + 1;
     while (date.year > 1 && daysBeforeYear(date.year) > days)
@@ -83,7 +88,7 @@ CivilDate decodeDate(DateTime value)
 
 TimeOfDay decodeTime(DateTime value)
 {
-    const double fraction = std::fabs(value - std::trunc(value));
+    const double fraction = timeOf(value);
     auto milliseconds = static_cast<std::int64_t>(std::llround(fraction * secondsPerDay * 1000.0));
     // A fraction a hair below 1 must not round up into the next day.
     if (milliseconds >= 86400000)

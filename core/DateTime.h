@@ -1,8 +1,8 @@
 #pragma once
 
 // A moment as days since 30 December 1899, 00:00 local time; the fraction is the time of day.
-// Before that day the whole part counts backwards while the fraction still counts forwards,
-// so -1.25 is 29 December 1899, 06:00.
+// The count runs straight on before that day too (-0.75 is 29 December 1899, 06:00), so that the
+// difference of two moments is always the time between them.
 using DateTime = double;
 
 struct CivilDate {
@@ -34,7 +34,10 @@ bool isValidTime(const TimeOfDay& time);
 // Both expect valid values (see the checks above).
 DateTime encodeDate(const CivilDate& date);
 DateTime encodeTime(const TimeOfDay& time);
-DateTime combine(DateTime date, DateTime time);
+
+// The day (a whole number) and the time of day (0 to below 1) of a moment.
+DateTime dateOf(DateTime value);
+DateTime timeOf(DateTime value);
 
 CivilDate decodeDate(DateTime value);
 TimeOfDay decodeTime(DateTime value);

@@ -326,7 +326,7 @@ DateTime DateTimeFormat::readDateTime(std::string_view value) const
         if (reader.atEndAfterBlanks())
             return *date;
         if (const auto time = reader.time())
-            return datetime::combine(*date, *time);
+            return *date + *time;
     } else if (const auto time = Reader(*this, value).time()) {
         return *time;
     }

@@ -4,23 +4,12 @@
 
 #include <QSignalBlocker>
 
-#include <cmath>
 #include <stdexcept>
 
 namespace {
 
 const CivilDate firstDate{1601, 1, 1};
 const CivilDate lastDate{9999, 12, 31};
-
-DateTime dateOf(DateTime value)
-{
-    return std::trunc(value);
-}
-
-DateTime timeOf(DateTime value)
-{
-    return std::fabs(value - std::trunc(value));
-}
 
 QDate toQDate(const CivilDate& date)
 {
@@ -47,15 +36,15 @@ void DateTimePicker::setValue(DateTime value)
 
 void DateTimePicker::setDate(DateTime date)
 {
-    const DateTime day = dateOf(date);
+    const DateTime day = datetime::dateOf(date);
     if (day < datetime::encodeDate(firstDate) || day > datetime::encodeDate(lastDate))
         throw std::out_of_range("Failed to set calendar date or time");
-    setValue(datetime::combine(day, timeOf(current)));
+    setValue(day + datetime::timeOf(current));
 }
 
 void DateTimePicker::setTime(DateTime time)
 {
-    setValue(datetime::combine(dateOf(current), timeOf(time)));
+    setValue(datetime::dateOf(current) + datetime::timeOf(time));
 }
 
 void DateTimePicker::showValue()
@@ -73,10 +62,10 @@ void DateTimePicker::takeEdit()
 {
     if (kind == Kind::Date) {
         const QDate shown = date();
-        current = datetime::combine(datetime::encodeDate({shown.year(), shown.month(), shown.day()}), timeOf(current));
+        current = datetime::encodeDate({shown.year(), shown.month(), shown.day()}) + datetime::timeOf(current);
     } else {
         const QTime shown = time();
-        current = datetime::combine(dateOf(current), datetime::encodeTime({shown.hour(), shown.minute(), shown.second(), 0}));
+        current = datetime::dateOf(current) + datetime::encodeTime({shown.hour(), shown.minute(), shown.second(), 0});
     }
 }
 

@@ -24,7 +24,7 @@ void SecondTimer::setEnabled(bool value)
 int SecondTimer::millisecondsUntilNextTick(DateTime now)
 {
     // Rounded: 10:00:00.000 is held as a hair below it, and must not count as 999 ms into 9:59:59.
-    const long long millisecondsOfDay = std::llround(std::fabs(now - std::trunc(now)) * datetime::secondsPerDay * 1000.0);
+    const long long millisecondsOfDay = std::llround(datetime::timeOf(now) * datetime::secondsPerDay * 1000.0);
     return 1000 - static_cast<int>(millisecondsOfDay % 1000) + marginMilliseconds;
 }
 

@@ -181,7 +181,7 @@ void TForm1::createOtherGroup()
     Edit2 = edit({144, 24, 513, 19}, GroupBox4);
     Label11 = panelLabel("结束时间： ", {16, 52, 63, 13}, GroupBox4);
     DateTimePicker1 = placed(new DateTimePicker(DateTimePicker::Kind::Date, GroupBox4), {144, 48, 97, 21});
-    DateTimePicker1->setValue(datetime::combine(datetime::encodeDate({2017, 7, 18}), datetime::encodeTime({19, 46, 4, 0})));
+    DateTimePicker1->setValue(datetime::encodeDate({2017, 7, 18}) + datetime::encodeTime({19, 46, 4, 0}));
     DateTimePicker2 = placed(new DateTimePicker(DateTimePicker::Kind::Time, GroupBox4), {248, 48, 97, 21});
     DateTimePicker2->setValue(datetime::encodeDate({2017, 7, 18}));
 }

@@ -37,10 +37,12 @@ TEST(DateTime, TimeOfDayIsTheFraction)
     EXPECT_EQ(datetime::decodeTime(datetime::encodeTime({23, 59, 59, 999})), (TimeOfDay{23, 59, 59, 999}));
 }
 
-TEST(DateTime, BeforeTheEpochTheFractionStillCountsForward)
+TEST(DateTime, BeforeTheEpochTheCountRunsStraightOn)
 {
-    const DateTime value = datetime::combine(datetime::encodeDate({1899, 12, 29}), datetime::encodeTime({6, 0, 0, 0}));
-    EXPECT_EQ(value, -1.25);
+    const DateTime value = datetime::encodeDate({1899, 12, 29}) + datetime::encodeTime({6, 0, 0, 0});
+    EXPECT_EQ(value, -0.75);
+    // Six hours before the epoch and six hours after it are half a day apart.
+    EXPECT_EQ(datetime::encodeTime({6, 0, 0, 0}) - value, 1.0);
     EXPECT_EQ(datetime::decodeDate(value), (CivilDate{1899, 12, 29}));
     EXPECT_EQ(datetime::decodeTime(value), (TimeOfDay{6, 0, 0, 0}));
 }

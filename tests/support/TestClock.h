@@ -25,6 +25,5 @@ private:
 inline DateTime moment(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
                        int millisecond = 0)
 {
-    return datetime::combine(datetime::encodeDate({year, month, day}),
-                             datetime::encodeTime({hour, minute, second, millisecond}));
+    return datetime::encodeDate({year, month, day}) + datetime::encodeTime({hour, minute, second, millisecond});
 }

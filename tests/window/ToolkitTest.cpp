@@ -19,7 +19,7 @@ namespace {
 
 DateTime moment(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
 {
-    return datetime::combine(datetime::encodeDate({year, month, day}), datetime::encodeTime({hour, minute, second, 0}));
+    return datetime::encodeDate({year, month, day}) + datetime::encodeTime({hour, minute, second, 0});
 }
 
 QSize labelSize(const std::string& caption)

@@ -1,0 +1,150 @@
+// Long runs and bad settings files.
+#include "WindowTestSupport.h"
+#include "support/TestClock.h"
+#include "toolkit/Application.h"
+#include "toolkit/ColorValue.h"
+#include "window/Unit1.h"
+
+#include <QTest>
+
+#include <random>
+
+namespace {
+
+const DateTime end = moment(2027, 6, 7, 9);
+
+// The countdown text worked out from whole seconds alone.
+std::string expectedText(long long seconds)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%02lld天%02lld小时%02lld分%02lld秒", seconds / 86400, seconds % 86400 / 3600,
+                  seconds % 3600 / 60, seconds % 60);
+    return text;
+}
+
+std::string randomBytes(std::size_t count, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::string bytes(count, '\0');
+    for (char& byte : bytes)
+        byte = static_cast<char>(random());
+    return bytes;
+}
+
+void writeRaw(const std::string& bytes)
+{
+    std::filesystem::create_directories(SettingsOnDisk::folder());
+    std::ofstream file(SettingsOnDisk::path(), std::ios::binary | std::ios::trunc);
+    file << bytes;
+}
+
+std::string validFileWith(const SettingsOnDisk::Keys& changes)
+{
+    std::string text = "[canshu]\r\n";
+    for (const auto& [key, value] : SettingsOnDisk::complete(changes))
+        text += key + "=" + value + "\r\n";
+    return codepage936::fromUtf8(text);
+}
+
+} // namespace
+
+class RobustnessTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Application::setTitle("Ombrik倒计时软件"); }
+
+    void aWeekOfTicks()
+    {
+        SettingsOnDisk settings;
+        settings.write(SettingsOnDisk::complete());
+        constexpr long long week = 604800;
+        const DateTime start = end - (week - 0.5) / datetime::secondsPerDay;
+        TestClock clock(start);
+        TForm1 form;
+        form.show();
+        for (long long tick = 0; tick < week; ++tick) {
+            clock.set(start + static_cast<double>(tick) / datetime::secondsPerDay);
+            form.Timer1Timer();
+            const long long left = week - 1 - tick;
+            if (form.Label14->caption() != expectedText(left))
+                QFAIL(qPrintable(QStringLiteral("tick %1 shows %2").arg(tick).arg(QString::fromStdString(form.Label14->caption()))));
+            if (form.Timer1->isEnabled() != (left > 0))
+                QFAIL(qPrintable(QStringLiteral("tick %1: the end came %2").arg(tick).arg(left > 0 ? "early" : "late")));
+        }
+        QVERIFY(form.Label14->isHidden());
+        QCOMPARE(form.Label2->caption(), std::string("高考加油\r\n金榜题名"));
+    }
+
+    void badFilesGiveTheirOutcomeAndStayUnchanged_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("loadingFails");
+        QTest::addColumn<QString>("tickError");
+
+        const QString noEnd = QStringLiteral("'shijian_1end shijian_2end' is not a valid date and time.");
+        auto bytes = [](const std::string& text) { return QByteArray::fromStdString(text); };
+        QTest::newRow("empty") << QByteArray() << "biaoti_text" << true << noEnd;
+        QTest::newRow("random bytes") << bytes(randomBytes(4096, 1)) << "biaoti_text" << true << noEnd;
+        QTest::newRow("NUL bytes") << bytes(std::string(1000, '\0') + validFileWith({})) << "biaoti_text" << true << noEnd;
+        QTest::newRow("10 MB") << bytes(std::string(10 << 20, 'x') + "\r\n" + validFileWith({})) << "距离高考\r\n还有" << false << QString();
+        QTest::newRow("long line") << bytes(validFileWith({{"biaoti_text", std::string(100000, 'a')}}))
+                                   << QString(2047, 'a') << false << QString();
+        QTest::newRow("bad code page 936") << bytes(validFileWith({}) + "biaoti_endtext=\xFF\xFE\x81\r\n")
+                                           << "距离高考\r\n还有" << false << QString();
+        QTest::newRow("beyond 32 bits") << bytes(validFileWith({{"biaoti_size", "2147483648"}})) << "距离高考\r\n还有"
+                                        << true << QString();
+        QTest::newRow("32-bit limits") << bytes(validFileWith({{"biaoti_size", "-2147483648"}, {"biaoti_top", "2147483647"},
+                                                                 {"shijian_size", "0"}, {"shijian_top", "-5"}}))
+                                       << "距离高考\r\n还有" << false << QString();
+        QTest::newRow("no colour") << bytes(validFileWith({{"biaoti_color", "536870911"}})) << "距离高考\r\n还有" << false
+                                   << QString();
+        QTest::newRow("date before the picker's range") << bytes(validFileWith({{"shijian_1end", "1500/1/1"}}))
+                                                        << "距离高考\r\n还有" << true
+                                                        << QStringLiteral("'16629066000' is not a valid integer value.");
+        QTest::newRow("68 years away") << bytes(validFileWith({{"shijian_1end", "2095/6/1"}})) << "距离高考\r\n还有" << false
+                                       << QStringLiteral("'2160428400' is not a valid integer value.");
+    }
+
+    void badFilesGiveTheirOutcomeAndStayUnchanged()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, title);
+        QFETCH(bool, loadingFails);
+        QFETCH(QString, tickError);
+        SettingsOnDisk settings;
+        writeRaw(contents.toStdString());
+        TestClock clock(moment(2026, 12, 15, 10));
+        MessageBoxAnswerer answerer;
+        TForm1 form;
+        form.show();
+        form.resize(1000, 700);
+        QCOMPARE(QString::fromStdString(form.Label2->caption()), title);
+        QCOMPARE(answerer.seen.size(), std::size_t(loadingFails ? 1 : 0));
+        try {
+            form.Timer1Timer();
+            QVERIFY2(tickError.isEmpty(), "the tick did not fail");
+        } catch (const std::exception& error) {
+            QCOMPARE(QString::fromStdString(Application::errorReportText(error.what())), tickError);
+        }
+        QCOMPARE(QByteArray::fromStdString(settings.bytes()), contents);
+    }
+
+    void hugeAndNegativeLooksAreAppliedAsStored()
+    {
+        SettingsOnDisk settings;
+        settings.write(SettingsOnDisk::complete({{"biaoti_size", "-40"}, {"shijian_size", "0"}, {"biaoti_top", "-300"}}));
+        TForm1 form;
+        form.show();
+        form.resize(1000, 700);
+        QCOMPARE(form.Label2->fontSize(), -40);
+        QCOMPARE(form.Label14->fontSize(), 0);
+        QCOMPARE(form.Label2->y(), -300);
+        QCOMPARE(form.RzSpinner1->value(), 0);
+        QVERIFY(!form.grab().isNull());
+    }
+};
+
+QTEST_MAIN(RobustnessTest)
+#include "RobustnessTest.moc"
