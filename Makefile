@@ -9,7 +9,7 @@ BUILD_DIR ?= build
 CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo
 endif
 
-.PHONY: all deps configure build test run
+.PHONY: all deps configure build test run fuzz
 
 all: build
 
@@ -27,3 +27,10 @@ test: build
 
 run: build
 	@tools/run.sh $(BUILD_DIR)
+
+# Each fuzz target runs FUZZ_SECONDS (60) seconds, built with clang and libFuzzer in build-fuzz/.
+fuzz:
+	@tools/install-deps.sh fuzz
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBRIK_FUZZ=ON -DOMBRIK_WINDOW=OFF
+	cmake --build build-fuzz
+	@tools/fuzz.sh build-fuzz

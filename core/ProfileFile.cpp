@@ -60,11 +60,11 @@ bool equalIgnoringCase(std::string_view a, std::string_view b)
 Line lineAt(std::string_view contents, std::size_t begin)
 {
     const std::size_t feed = contents.find('\n', begin);
-    const std::size_t next = feed == std::string_view::npos ? contents.size() : feed + 1;
-    std::size_t end = feed == std::string_view::npos ? contents.size() : feed;
-    if (end > begin && contents[end - 1] == '\r')
-        --end;
-    return Line{begin, end, next};
+    if (feed == std::string_view::npos)
+        return Line{begin, contents.size(), contents.size()};
+    // A carriage return belongs to the line break only right before the line feed.
+    const std::size_t end = feed > begin && contents[feed - 1] == '\r' ? feed - 1 : feed;
+    return Line{begin, end, feed + 1};
 }
 
 std::string_view textOf(std::string_view contents, const Line& line)

@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, only when one is missing.
+# Installs the Debian packages a task needs, only when one is missing.
+#   install-deps.sh          building the program and running the tests
+#   install-deps.sh fuzz     also clang with libFuzzer
+#   install-deps.sh bench    also Google Benchmark
 set -euo pipefail
 
 packages=(
-  make cmake ninja-build g++ pkg-config
+  make cmake ninja-build g++
   googletest libgtest-dev
   qt6-base-dev libjpeg62-turbo-dev fonts-wqy-microhei
-  xvfb xauth
+  xvfb
 )
+case ${1:-} in
+  fuzz) packages+=(clang libclang-rt-14-dev) ;;
+  bench) packages+=(libbenchmark-dev) ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

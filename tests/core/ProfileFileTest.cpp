@@ -104,6 +104,8 @@ INSTANTIATE_TEST_SUITE_P(Layouts, ProfileWrite, testing::Values(
               "[canshu]\na=1\nbiaoti_top=5\n\n[other]\nb=2\n"},
     WriteCase{"MissingKeyWithoutFinalLineBreak", "[canshu]\r\na=1", {{"biaoti_top", "5"}},
               "[canshu]\r\na=1\r\nbiaoti_top=5"},
+    WriteCase{"LastLineEndsInCarriageReturnOnly", "[canshu]\r", {{"biaoti_top", "5"}},
+              "[canshu]\r\r\nbiaoti_top=5"},
     WriteCase{"MissingKeyInEmptySection", "[canshu]\n[other]\n", {{"biaoti_top", "5"}},
               "[canshu]\nbiaoti_top=5\n[other]\n"},
     WriteCase{"MissingSection", "[other]\nb=2", {{"biaoti_top", "5"}}, "[other]\nb=2\n[canshu]\nbiaoti_top=5\n"},

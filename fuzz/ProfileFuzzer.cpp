@@ -1,0 +1,86 @@
+// Any file, any key of ours, any plain value: after the write the key reads back as written, and
+// the write changed one line of the file, or added lines, and nothing else.
+#include "core/ProfileFile.h"
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+const char* const keys[] = {
+    "biaoti_text", "biaoti_size", "biaoti_color", "biaoti_fontname", "biaoti_top", "shijian_size",
+    "shijian_color", "shijian_fontname", "shijian_top", "biaoti_endtext", "shijian_1end", "BIAOTI_TOP",
+};
+
+std::filesystem::path workFile()
+{
+    static const std::filesystem::path path = [] {
+        const auto folder = std::filesystem::temp_directory_path() / ("ombrik-fuzz-" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder);
+        return folder / "opt.ini";
+    }();
+    return path;
+}
+
+std::string contentsOf(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// Printable ASCII without quotes: reading drops blanks around a value and a pair of quotes.
+std::string plainValue(const std::uint8_t* data, std::size_t size)
+{
+    std::string value;
+    for (std::size_t i = 0; i < size; ++i) {
+        const char c = static_cast<char>(33 + data[i] % 94);
+        value += c == '"' || c == '\'' ? 'q' : c;
+    }
+    return value;
+}
+
+void check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 2)
+        return 0;
+    const char* key = keys[data[0] % std::size(keys)];
+    const std::size_t valueLength = std::min<std::size_t>(data[1] % 64, size - 2);
+    const std::string value = plainValue(data + 2, valueLength);
+    const std::string before(reinterpret_cast<const char*>(data + 2 + valueLength), size - 2 - valueLength);
+
+    const std::filesystem::path path = workFile();
+    {
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        file << before;
+    }
+    const ProfileFile file(path);
+    file.writeStrings("canshu", {{key, value}});
+    check(file.readString("canshu", key, "<absent>") == value);
+
+    const std::string after = contentsOf(path);
+    std::size_t prefix = 0;
+    while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix])
+        ++prefix;
+    std::size_t suffix = 0;
+    while (suffix < before.size() - prefix && suffix < after.size() - prefix
+           && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+        ++suffix;
+    // What the write took away lies within one line.
+    const std::string removed = before.substr(prefix, before.size() - prefix - suffix);
+    check(removed.find('\n') == std::string::npos);
+    return 0;
+}

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Runs each fuzz target for a bounded time, starting from the committed corpus. New inputs go to
+# build-fuzz/corpus/; the ones worth keeping are merged into fuzz/corpus/ by hand
+# (fuzz_NAME -merge=1 fuzz/corpus/NAME build-fuzz/corpus/NAME).
+set -euo pipefail
+build_dir=$1
+seconds=${FUZZ_SECONDS:-60}
+for name in profile integer datetime; do
+  work="$build_dir/corpus/$name"
+  mkdir -p "$work"
+  echo "== $name: ${seconds} s"
+  "$build_dir/fuzz/fuzz_$name" -max_total_time="$seconds" -print_final_stats=1 \
+    -artifact_prefix="$build_dir/crash-$name-" "$work" "fuzz/corpus/$name" 2>&1 | grep -E '^(stat::number_of_executed_units|#[0-9]+ +DONE)|ERROR|SUMMARY' || true
+done
