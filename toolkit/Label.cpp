@@ -5,6 +5,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -44,7 +45,9 @@ void Label::setFontBold(bool value)
 
 int Label::fontPixelHeight() const
 {
-    return static_cast<int>(std::lround(points * logicalDpiY() / 72.0));
+    // Any stored size gives a height, however absurd; beyond a million pixels it draws no larger.
+    constexpr double limit = 1 << 20;
+    return static_cast<int>(std::lround(std::clamp(points * static_cast<double>(logicalDpiY()) / 72.0, -limit, limit)));
 }
 
 QFont Label::drawingFont() const
