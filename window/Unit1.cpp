@@ -263,8 +263,10 @@ void TForm1::FormShow()
         EndTitleText = text::expandLineBreaks(settings.read("biaoti_endtext"));
     } catch (...) {
     }
-    // Ticking starts only now: a tick before this would find no end moment.
+    // Ticking starts only now, since a tick before this would find no end moment; and at once, so
+    // that the countdown is there when the window is first seen.
     Timer1->setEnabled(true);
+    tick();
 }
 
 void TForm1::FormResize()

@@ -123,7 +123,8 @@ private slots:
         QCOMPARE(form.Label14->pos(), QPoint(208, 384));
         QCOMPARE(form.Label14->fontSize(), 8);
         QCOMPARE(EndDateText, std::string("shijian_1end"));
-        QCOMPARE(answerer.seen.size(), std::size_t(1));
+        // The message once, and the report of the first tick.
+        QCOMPARE(answerer.seen.size(), std::size_t(2));
         QCOMPARE(answerer.seen[0].text, QStringLiteral("有错!请查验。"));
         QCOMPARE(answerer.seen[0].title, QStringLiteral("Ombrik倒计时软件"));
         QCOMPARE(answerer.seen[0].buttons, QStringList{QStringLiteral("确定")});

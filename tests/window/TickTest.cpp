@@ -41,9 +41,8 @@ private slots:
         TestClock clock(end - 60.5 / datetime::secondsPerDay);
         TForm1 form;
         form.show();
-        QCOMPARE(form.Label14->caption(), std::string());
+        // The first tick comes with the window.
         for (int left = 60; left > 0; --left) {
-            form.Timer1Timer();
             QCOMPARE(form.Label14->caption(), expectedText(left));
             QCOMPARE(form.Label1->caption(), std::to_string(left));
             QVERIFY(form.Label14->isVisible());
@@ -51,9 +50,9 @@ private slots:
             QVERIFY(isCentred(*form.Label14, form));
             QVERIFY(isCentred(*form.Label2, form));
             clock.advanceSeconds(1);
+            form.Timer1Timer();
         }
         // Half a second left: the end.
-        form.Timer1Timer();
         QVERIFY(form.Label14->isHidden());
         QVERIFY(!form.Timer1->isEnabled());
         QCOMPARE(form.Label2->caption(), std::string("高考加油\r\n金榜题名"));
@@ -127,12 +126,14 @@ private slots:
         MessageBoxAnswerer answerer;
         TForm1 form;
         form.show();
-        QCOMPARE(answerer.seen.size(), std::size_t(1));
+        // The start's message, then the report of the first tick, which comes with the window.
+        QCOMPARE(answerer.seen.size(), std::size_t(2));
         QCOMPARE(answerer.seen[0].text, QStringLiteral("有错!请查验。"));
-        QVERIFY_THROWS_EXCEPTION(std::exception, form.Timer1Timer());
-        QTRY_COMPARE_WITH_TIMEOUT(answerer.seen.size(), std::size_t(2), 3000);
         QCOMPARE(answerer.seen[1].text, QStringLiteral("'shijian_1end 9:00:00' is not a valid date and time."));
         QCOMPARE(answerer.seen[1].icon, QMessageBox::Critical);
+        QVERIFY_THROWS_EXCEPTION(std::exception, form.Timer1Timer());
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.seen.size(), std::size_t(3), 3000);
+        QCOMPARE(answerer.seen[2].text, answerer.seen[1].text);
         QVERIFY(form.Timer1->isEnabled());
         QCOMPARE(form.Label14->caption(), std::string());
         QCOMPARE(form.Label2->pos(), QPoint(40, 150));
@@ -148,9 +149,11 @@ private slots:
         TForm1 form;
         QVERIFY(!form.Timer1->isEnabled());
         form.show();
-        // Only the start's own message: no report about an end moment of one blank.
-        QCOMPARE(answerer.seen.size(), std::size_t(1));
+        // The start's own message, then the first tick's report about the missing keys: none
+        // about an end moment of one blank.
+        QCOMPARE(answerer.seen.size(), std::size_t(2));
         QCOMPARE(answerer.seen[0].text, QStringLiteral("有错!请查验。"));
+        QCOMPARE(answerer.seen[1].text, QStringLiteral("'shijian_1end shijian_2end' is not a valid date and time."));
         QVERIFY(form.Timer1->isEnabled());
     }
 
@@ -170,8 +173,10 @@ private slots:
             answerer.hold(false);
         });
         QTest::qWait(3600);
-        QCOMPARE(answerer.seen.size(), std::size_t(2));
-        QCOMPARE(answerer.seen[1].text, QStringLiteral("'shijian_1end 9:00:00' is not a valid date and time."));
+        // The start's message, the first tick's report (answered), and one more report that stays
+        // open while the ticks behind it fail the same way, and then succeed.
+        QCOMPARE(answerer.seen.size(), std::size_t(3));
+        QCOMPARE(answerer.seen[2].text, QStringLiteral("'shijian_1end 9:00:00' is not a valid date and time."));
         QCOMPARE(shownBehindTheReport, countdown::countdownText(countdown::remainingSeconds(end, today)));
     }
 
