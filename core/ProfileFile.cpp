@@ -170,7 +170,7 @@ std::string withValue(std::string contents, std::string_view section, std::strin
     } else {
         if (!contents.empty() && contents.back() != '\n')
             contents += lineBreak;
-        contents += "[" + std::string(section) + "]" + std::string(lineBreak) + entry + std::string(lineBreak);
+        contents.append("[").append(section).append("]").append(lineBreak).append(entry).append(lineBreak);
     }
     return contents;
 }

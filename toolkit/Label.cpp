@@ -3,44 +3,106 @@
 #include "toolkit/Application.h"
 #include "toolkit/ColorValue.h"
 
+#include <QPaintEvent>
 #include <QPainter>
+#include <QTextLine>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr int textFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextShowMnemonic;
+struct ShownText {
+    QString text;
+    QList<int> underlined;
+};
+
+// "&x" shows x underlined and "&&" one "&"; CR LF breaks the line; an empty text is one blank.
+ShownText shownText(const std::string& caption)
+{
+    const QString source = QString::fromStdString(caption);
+    ShownText shown;
+    for (qsizetype i = 0; i < source.size(); ++i) {
+        if (source[i] == QLatin1Char('&')) {
+            if (i + 1 < source.size() && source[i + 1] == QLatin1Char('&'))
+                shown.text += source[++i];
+            else if (i + 1 < source.size())
+                shown.underlined.append(static_cast<int>(shown.text.size()));
+            continue;
+        }
+        if (source[i] == QLatin1Char('\r') && i + 1 < source.size() && source[i + 1] == QLatin1Char('\n')) {
+            shown.text += QChar::LineSeparator;
+            ++i;
+            continue;
+        }
+        shown.text += source[i];
+    }
+    if (shown.text.isEmpty())
+        shown.text = QStringLiteral(" ");
+    return shown;
+}
 
 } // namespace
 
 Label::Label(QWidget* parent) : QWidget(parent), colour(colorvalue::windowText)
 {
-    fitToText();
+    setUpFont();
+    layOut();
 }
+
+Label::~Label() = default;
 
 void Label::setCaption(const std::string& caption)
 {
+    if (caption == text)
+        return;
+    const QSize before = size();
+    const std::vector<GlyphCache::Placed> old = std::move(placed);
+    const QList<int> oldUnderlined = underlined;
     text = caption;
-    fitToText();
+    layOut();
+    if (size() != before || underlined != oldUnderlined)
+        update();
+    else
+        update(changedArea(old, placed));
 }
 
 void Label::setFontName(const std::string& name)
 {
     face = name;
-    fitToText();
+    setUpFont();
+    layOut();
+    update();
 }
 
 void Label::setFontSize(int size)
 {
     points = size;
-    fitToText();
+    setUpFont();
+    layOut();
+    update();
 }
 
 void Label::setFontBold(bool value)
 {
     bold = value;
-    fitToText();
+    setUpFont();
+    layOut();
+    update();
+}
+
+// The glyphs that went and came. A countdown changes a digit or two a second, and redrawing only
+// those keeps the tick cheap.
+QRegion Label::changedArea(const std::vector<GlyphCache::Placed>& before, const std::vector<GlyphCache::Placed>& after)
+{
+    QRegion area;
+    for (const auto& [from, to] : {std::pair(&before, &after), std::pair(&after, &before)}) {
+        for (const GlyphCache::Placed& glyph : *from) {
+            if (std::find(to->begin(), to->end(), glyph) == to->end())
+                area += glyph.area();
+        }
+    }
+    return area;
 }
 
 int Label::fontPixelHeight() const
@@ -50,38 +112,76 @@ int Label::fontPixelHeight() const
     return static_cast<int>(std::lround(std::clamp(points * static_cast<double>(logicalDpiY()) / 72.0, -limit, limit)));
 }
 
-QFont Label::drawingFont() const
+void Label::setUpFont()
 {
-    QFont font(QString::fromStdString(face));
+    font = QFont(QString::fromStdString(face));
     // Qt cannot draw a height of zero or below; such sizes draw at the smallest height.
     font.setPixelSize(std::max(1, std::abs(fontPixelHeight())));
     font.setBold(bold);
-    return font;
 }
 
-QString Label::displayText() const
+// Lines stacked one below the other, each centred on the widest.
+void Label::layOut()
 {
-    QString lines = QString::fromStdString(text);
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return lines.isEmpty() ? QStringLiteral(" ") : lines;
+    ShownText shown = shownText(text);
+    underlined = shown.underlined;
+    layout = std::make_unique<QTextLayout>(shown.text, font);
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::NoWrap);
+    layout->setTextOption(option);
+    qreal width = 0;
+    qreal height = 0;
+    layout->beginLayout();
+    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+        line.setLeadingIncluded(true);
+        line.setLineWidth(1e6);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+        width = std::max(width, line.naturalTextWidth());
+    }
+    layout->endLayout();
+    const int fittedWidth = std::max(1, static_cast<int>(std::ceil(width)));
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        QTextLine line = layout->lineAt(i);
+        line.setPosition(QPointF((fittedWidth - line.naturalTextWidth()) / 2, line.y()));
+    }
+    resize(fittedWidth, std::max(1, static_cast<int>(std::ceil(height))));
+    placeGlyphs();
 }
 
-void Label::fitToText()
+void Label::placeGlyphs()
 {
-    const QFontMetrics metrics(drawingFont());
-    const QRect bounds = metrics.boundingRect(QRect(), textFlags, displayText());
-    resize(std::max(1, bounds.width()), std::max(1, bounds.height()));
+    glyphs.setColor(colorvalue::toQColor(colour, palette().color(QPalette::WindowText)));
+    placed = glyphs.place(layout->glyphRuns());
+}
+
+void Label::setFontColor(std::int32_t color)
+{
+    colour = color;
+    placeGlyphs();
     update();
 }
 
-void Label::paintEvent(QPaintEvent*)
+void Label::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     if (!transparent && parentWidget())
         painter.fillRect(rect(), parentWidget()->palette().window());
-    painter.setFont(drawingFont());
-    painter.setPen(colorvalue::toQColor(colour, palette().color(QPalette::WindowText)));
-    painter.drawText(rect(), textFlags, displayText());
+    for (const GlyphCache::Placed& glyph : placed) {
+        if (event->rect().intersects(glyph.area()))
+            painter.drawImage(glyph.position, glyph.image);
+    }
+    if (underlined.isEmpty())
+        return;
+    const QColor color = colorvalue::toQColor(colour, palette().color(QPalette::WindowText));
+    const QFontMetricsF metrics(font);
+    for (int index : underlined) {
+        const QTextLine line = layout->lineForTextPosition(index);
+        const qreal left = line.cursorToX(index) + line.x();
+        const qreal right = line.cursorToX(index + 1) + line.x();
+        const qreal top = line.y() + line.ascent() + metrics.underlinePos();
+        painter.fillRect(QRectF(left, top, right - left, std::max<qreal>(1, metrics.lineWidth())), color);
+    }
 }
 
 void Label::mouseDoubleClickEvent(QMouseEvent*)

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "toolkit/GlyphCache.h"
+
+#include <QTextLayout>
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 #include <string>
 
 // A label that sizes itself to its text and keeps its left edge: a multi-line text (lines broken
@@ -12,6 +17,7 @@
 class Label : public QWidget {
 public:
     explicit Label(QWidget* parent);
+    ~Label() override;
 
     const std::string& caption() const { return text; }
     void setCaption(const std::string& caption);
@@ -25,7 +31,7 @@ public:
     bool isFontBold() const { return bold; }
     void setFontName(const std::string& name);
     void setFontSize(int size);
-    void setFontColor(std::int32_t color) { colour = color; update(); }
+    void setFontColor(std::int32_t color);
     void setFontBold(bool value);
 
     // An opaque label fills its area with its parent's background colour.
@@ -42,9 +48,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    QFont drawingFont() const;
-    QString displayText() const;
-    void fitToText();
+    void setUpFont();
+    void layOut();
+    void placeGlyphs();
+    static QRegion changedArea(const std::vector<GlyphCache::Placed>& before, const std::vector<GlyphCache::Placed>& after);
 
     std::string text;
     std::string face = "MS Sans Serif";
@@ -52,4 +59,12 @@ private:
     std::int32_t colour;
     bool bold = false;
     bool transparent = true;
+
+    // Derived from the face, size and style by setUpFont(), kept so that Qt keeps its font loaded.
+    QFont font;
+    // Derived from the text, the font and the colour by layOut() and placeGlyphs().
+    std::unique_ptr<QTextLayout> layout;
+    QList<int> underlined;
+    GlyphCache glyphs;
+    std::vector<GlyphCache::Placed> placed;
 };

@@ -1,0 +1,240 @@
+// Measures the running program from outside, on the X display in DISPLAY: it starts the program,
+// watches the screen for the title and the countdown, and reads the process's figures from /proc.
+// Prints one "name value" line for each figure.
+//   program-bench PROGRAM SECONDS STARTS
+#include "core/SettingsFile.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+double realtimeMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+void sleepUntilMs(double when)
+{
+    timespec at{};
+    at.tv_sec = static_cast<time_t>(when / 1000.0);
+    at.tv_nsec = static_cast<long>((when - static_cast<double>(at.tv_sec) * 1000.0) * 1e6);
+    while (clock_nanosleep(CLOCK_REALTIME, TIMER_ABSTIME, &at, nullptr) != 0) {
+    }
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Rows of the screen where the title and the countdown stand, from the program's own settings.
+struct Bands {
+    QRect title;
+    QRect countdown;
+};
+
+Bands bandsOf(const std::filesystem::path& program, const QSize& screen)
+{
+    const SettingsFile settings(program.parent_path() / "zy" / "opt.ini");
+    const int titleTop = settings.readNumber("biaoti_top");
+    const int countdownTop = settings.readNumber("shijian_top");
+    const int countdownHeight = settings.readNumber("shijian_size") * 96 / 72 * 3 / 2;
+    return Bands{QRect(0, titleTop, screen.width(), countdownTop - titleTop),
+                 QRect(0, countdownTop, screen.width(), countdownHeight)};
+}
+
+QImage grab(const QRect& band)
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0, band.x(), band.y(), band.width(), band.height()).toImage();
+}
+
+int pixelsLike(const QImage& image, bool (*like)(QRgb))
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            count += like(row[x]);
+    }
+    return count;
+}
+
+bool yellow(QRgb pixel)
+{
+    return qRed(pixel) > 220 && qGreen(pixel) > 220 && qBlue(pixel) < 60;
+}
+
+bool white(QRgb pixel)
+{
+    return qRed(pixel) > 235 && qGreen(pixel) > 235 && qBlue(pixel) > 235;
+}
+
+bool showsTitleAndCountdown(const Bands& bands)
+{
+    return pixelsLike(grab(bands.title), yellow) > 3000 && pixelsLike(grab(bands.countdown), white) > 3000;
+}
+
+std::size_t fingerprint(const QRect& band)
+{
+    const QImage image = grab(band);
+    return qHashBits(image.constBits(), static_cast<std::size_t>(image.sizeInBytes()));
+}
+
+std::vector<std::filesystem::path> tasksOf(qint64 pid)
+{
+    std::vector<std::filesystem::path> tasks;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task"))
+        tasks.push_back(entry.path());
+    return tasks;
+}
+
+// Time on a processor, in nanoseconds, of all the process's threads; a thread that has ended
+// keeps the time it had when last seen.
+class ProcessorTime {
+public:
+    explicit ProcessorTime(qint64 pid) : pid(pid) {}
+
+    double nanoseconds()
+    {
+        for (const auto& task : tasksOf(pid)) {
+            std::ifstream stat(task / "schedstat");
+            double running = 0;
+            if (stat >> running)
+                lastSeen[task.filename().string()] = running;
+        }
+        double total = 0;
+        for (const auto& [thread, running] : lastSeen)
+            total += running;
+        return total;
+    }
+
+private:
+    qint64 pid;
+    std::map<std::string, double> lastSeen;
+};
+
+// Times any thread of the process went to sleep or was put aside: each is a wake-up later.
+long contextSwitches(qint64 pid)
+{
+    long total = 0;
+    for (const auto& task : tasksOf(pid)) {
+        std::ifstream status(task / "status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.starts_with("voluntary_ctxt_switches:") || line.starts_with("nonvoluntary_ctxt_switches:"))
+                total += std::stol(line.substr(line.find(':') + 1));
+        }
+    }
+    return total;
+}
+
+long peakResidentKb(qint64 pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:"))
+            return std::stol(line.substr(6));
+    }
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: program-bench PROGRAM SECONDS STARTS\n");
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QGuiApplication application(argc, argv);
+    const QString program = QString::fromLocal8Bit(argv[1]);
+    const int seconds = std::stoi(argv[2]);
+    const int starts = std::stoi(argv[3]);
+    const Bands bands = bandsOf(argv[1], QGuiApplication::primaryScreen()->size());
+
+    std::vector<double> firstFrames;
+    QProcess process;
+    for (int start = 1; start <= starts; ++start) {
+        const double started = realtimeMs();
+        process.start(program, {});
+        process.waitForStarted();
+        while (!showsTitleAndCountdown(bands)) {
+            if (realtimeMs() - started > 10000) {
+                std::fprintf(stderr, "program-bench: no title and countdown on the screen\n");
+                return 1;
+            }
+        }
+        firstFrames.push_back(realtimeMs() - started);
+        if (start < starts) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+    const qint64 pid = process.processId();
+
+    std::vector<double> delays;
+    std::vector<double> cpuPerSecond;
+    int missed = 0;
+    long wakeUpsBetweenTicks = 0;
+    double second = std::ceil(realtimeMs() / 1000.0) * 1000.0 + 2000.0;
+    ProcessorTime processorTime(pid);
+    double cpuBefore = -1;
+    for (int i = 0; i < seconds; ++i, second += 1000.0) {
+        sleepUntilMs(second - 15);
+        const std::size_t before = fingerprint(bands.countdown);
+        double changed = -1;
+        while (realtimeMs() < second + 950) {
+            if (fingerprint(bands.countdown) != before) {
+                changed = realtimeMs() - second;
+                break;
+            }
+            // Look closely around the second, and only now and then after it.
+            if (realtimeMs() > second + 100)
+                sleepUntilMs(realtimeMs() + 10);
+        }
+        if (changed < 0)
+            ++missed;
+        else
+            delays.push_back(changed);
+        sleepUntilMs(std::max(second + 200, realtimeMs()));
+        const long switchesAfterTick = contextSwitches(pid);
+        const double cpu = processorTime.nanoseconds();
+        if (cpuBefore >= 0)
+            cpuPerSecond.push_back((cpu - cpuBefore) / 1e6);
+        cpuBefore = cpu;
+        sleepUntilMs(second + 900);
+        wakeUpsBetweenTicks += contextSwitches(pid) - switchesAfterTick;
+    }
+    const long peakKb = peakResidentKb(pid);
+    process.kill();
+    process.waitForFinished();
+
+    std::printf("first_frame_ms %.0f\n", median(firstFrames));
+    std::printf("cpu_per_tick_ms %.3f\n", median(cpuPerSecond));
+    std::printf("peak_resident_mb %.1f\n", static_cast<double>(peakKb) / 1024.0);
+    std::printf("wake_ups_between_ticks %ld\n", wakeUpsBetweenTicks);
+    std::printf("change_delay_median_ms %.1f\n", median(delays));
+    std::printf("change_delay_worst_ms %.1f\n", delays.empty() ? -1 : *std::max_element(delays.begin(), delays.end()));
+    std::printf("changes_missed %d\n", missed);
+    std::printf("seconds_watched %d\n", seconds);
+    return 0;
+}

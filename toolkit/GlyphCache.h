@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QPoint>
+#include <QRawFont>
+
+#include <utility>
+#include <vector>
+
+class QGlyphRun;
+
+// Glyph images drawn once and then copied. Qt draws glyphs larger than 64 pixels from their
+// outlines every time, which costs milliseconds a line at the sizes a wall display uses.
+class GlyphCache {
+public:
+    // One glyph's image and where it goes.
+    struct Placed {
+        QImage image;
+        QPoint position;
+        QRect area() const { return QRect(position, image.size()); }
+        bool operator==(const Placed& other) const
+        {
+            return image.cacheKey() == other.image.cacheKey() && position == other.position;
+        }
+    };
+
+    // Glyphs are kept for one colour; another colour starts the cache afresh.
+    void setColor(const QColor& color);
+    std::vector<Placed> place(const QList<QGlyphRun>& runs);
+
+private:
+    QImage render(const QRawFont& font, quint32 index) const;
+
+    QColor color;
+    QHash<std::pair<QRawFont, quint32>, std::pair<QImage, QPoint>> glyphs;
+};
