@@ -46,20 +46,25 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// Rows of the screen where the title and the countdown stand, from the program's own settings.
+// Where the title and the countdown stand, from the program's own settings: the band of the
+// countdown's first line, and a thin strip through the middle of each label's first line, cheap
+// enough to grab again and again while the program starts.
 struct Bands {
-    QRect title;
     QRect countdown;
+    QRect titleStrip;
+    QRect countdownStrip;
 };
 
 Bands bandsOf(const std::filesystem::path& program, const QSize& screen)
 {
     const SettingsFile settings(program.parent_path() / "zy" / "opt.ini");
     const int titleTop = settings.readNumber("biaoti_top");
+    const int titleHeight = settings.readNumber("biaoti_size") * 96 / 72;
     const int countdownTop = settings.readNumber("shijian_top");
-    const int countdownHeight = settings.readNumber("shijian_size") * 96 / 72 * 3 / 2;
-    return Bands{QRect(0, titleTop, screen.width(), countdownTop - titleTop),
-                 QRect(0, countdownTop, screen.width(), countdownHeight)};
+    const int countdownHeight = settings.readNumber("shijian_size") * 96 / 72;
+    return Bands{QRect(0, countdownTop, screen.width(), countdownHeight * 3 / 2),
+                 QRect(0, titleTop + titleHeight / 2 - 2, screen.width(), 5),
+                 QRect(0, countdownTop + countdownHeight / 2 - 2, screen.width(), 5)};
 }
 
 QImage grab(const QRect& band)
@@ -90,7 +95,7 @@ bool white(QRgb pixel)
 
 bool showsTitleAndCountdown(const Bands& bands)
 {
-    return pixelsLike(grab(bands.title), yellow) > 3000 && pixelsLike(grab(bands.countdown), white) > 3000;
+    return pixelsLike(grab(bands.titleStrip), yellow) > 100 && pixelsLike(grab(bands.countdownStrip), white) > 100;
 }
 
 std::size_t fingerprint(const QRect& band)
@@ -191,13 +196,26 @@ int main(int argc, char* argv[])
     }
     const qint64 pid = process.processId();
 
-    std::vector<double> delays;
+    // First the program alone: its processor time and wake-ups, read from /proc each second.
+    ProcessorTime processorTime(pid);
     std::vector<double> cpuPerSecond;
-    int missed = 0;
     long wakeUpsBetweenTicks = 0;
     double second = std::ceil(realtimeMs() / 1000.0) * 1000.0 + 2000.0;
-    ProcessorTime processorTime(pid);
-    double cpuBefore = -1;
+    sleepUntilMs(second - 500);
+    double cpuBefore = processorTime.nanoseconds();
+    for (int i = 0; i < seconds; ++i, second += 1000.0) {
+        sleepUntilMs(second + 200);
+        const long switchesAfterTick = contextSwitches(pid);
+        sleepUntilMs(second + 900);
+        wakeUpsBetweenTicks += contextSwitches(pid) - switchesAfterTick;
+        const double cpu = processorTime.nanoseconds();
+        cpuPerSecond.push_back((cpu - cpuBefore) / 1e6);
+        cpuBefore = cpu;
+    }
+
+    // Then the screen, watched closely around each second for the countdown's change.
+    std::vector<double> delays;
+    int missed = 0;
     for (int i = 0; i < seconds; ++i, second += 1000.0) {
         sleepUntilMs(second - 15);
         const std::size_t before = fingerprint(bands.countdown);
@@ -215,14 +233,6 @@ int main(int argc, char* argv[])
             ++missed;
         else
             delays.push_back(changed);
-        sleepUntilMs(std::max(second + 200, realtimeMs()));
-        const long switchesAfterTick = contextSwitches(pid);
-        const double cpu = processorTime.nanoseconds();
-        if (cpuBefore >= 0)
-            cpuPerSecond.push_back((cpu - cpuBefore) / 1e6);
-        cpuBefore = cpu;
-        sleepUntilMs(second + 900);
-        wakeUpsBetweenTicks += contextSwitches(pid) - switchesAfterTick;
     }
     const long peakKb = peakResidentKb(pid);
     process.kill();
@@ -235,6 +245,5 @@ int main(int argc, char* argv[])
     std::printf("change_delay_median_ms %.1f\n", median(delays));
     std::printf("change_delay_worst_ms %.1f\n", delays.empty() ? -1 : *std::max_element(delays.begin(), delays.end()));
     std::printf("changes_missed %d\n", missed);
-    std::printf("seconds_watched %d\n", seconds);
     return 0;
 }

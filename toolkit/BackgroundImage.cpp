@@ -1,33 +1,90 @@
 #include "toolkit/BackgroundImage.h"
 
 #include "toolkit/JpegDecoder.h"
+#include "toolkit/LargeImage.h"
 
 #include <QPaintEvent>
 #include <QPainter>
+
+#include <algorithm>
+#include <thread>
+
+namespace {
+
+// Rows `top` to `top + height` of the picture stretched to `size`.
+QImage scaledRows(const QImage& picture, const QSize& size, int top, int height)
+{
+    QImage rows = largeImage(size.width(), height, QImage::Format_RGB32);
+    if (picture.isNull()) {
+        rows.fill(Qt::black);
+        return rows;
+    }
+    QPainter painter(&rows);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(0, -top);
+    painter.drawImage(QRect(QPoint(0, 0), size), picture);
+    return rows;
+}
+
+} // namespace
 
 BackgroundImage::BackgroundImage(QByteArray picture, QWidget* parent) : QWidget(parent), jpeg(std::move(picture))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+BackgroundImage::~BackgroundImage() = default;
+
+void BackgroundImage::prepare(const QSize& size)
+{
+    if (size == preparedSize || size.isEmpty())
+        return;
+    preparedSize = size;
+    pending.clear();
+    stripes.clear();
+    std::shared_future<QImage> decoded = std::async(std::launch::async, jpegdecoder::decode, jpeg, size).share();
+    const int count = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    for (int index = 0; index < count; ++index) {
+        const int top = size.height() * index / count;
+        const int height = size.height() * (index + 1) / count - top;
+        pending.push_back(std::async(std::launch::async, [decoded, size, top, height] {
+            return Stripe{top, scaledRows(decoded.get(), size, top, height)};
+        }));
+    }
+}
+
+void BackgroundImage::takeScaled()
+{
+    for (auto& stripe : pending)
+        stripes.push_back(stripe.get());
+    pending.clear();
+}
+
+QSize BackgroundImage::scaledSize()
+{
+    takeScaled();
+    int height = 0;
+    for (const Stripe& stripe : stripes)
+        height += stripe.image.height();
+    return stripes.empty() ? QSize() : QSize(stripes.front().image.width(), height);
+}
+
 void BackgroundImage::resizeEvent(QResizeEvent*)
 {
-    if (size().isEmpty()) {
-        scaled = QPixmap();
-        return;
-    }
-    const QImage decoded = jpegdecoder::decode(jpeg, size());
-    scaled = decoded.isNull()
-        ? QPixmap()
-        : QPixmap::fromImage(decoded.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    prepare(size());
 }
 
 void BackgroundImage::paintEvent(QPaintEvent* event)
 {
+    takeScaled();
     QPainter painter(this);
-    if (scaled.isNull()) {
+    if (stripes.empty()) {
         painter.fillRect(event->rect(), palette().window());
         return;
     }
-    painter.drawPixmap(event->rect(), scaled, event->rect());
+    for (const Stripe& stripe : stripes) {
+        const QRect area = event->rect() & QRect(0, stripe.top, stripe.image.width(), stripe.image.height());
+        if (!area.isEmpty())
+            painter.drawImage(area.topLeft(), stripe.image, area.translated(0, -stripe.top));
+    }
 }

@@ -1,5 +1,7 @@
 #include "toolkit/JpegDecoder.h"
 
+#include "toolkit/LargeImage.h"
+
 #include <csetjmp>
 #include <cstdio>
 
@@ -51,7 +53,7 @@ bool decodeInto(const QByteArray& jpeg, const QSize& atLeast, jpeg_decompress_st
     info.scale_denom = scaleDenominator(info.image_width, info.image_height, atLeast);
     info.out_color_space = JCS_EXT_BGRX;
     jpeg_start_decompress(&info);
-    image = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height), QImage::Format_RGB32);
+    image = largeImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height), QImage::Format_RGB32);
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = image.scanLine(static_cast<int>(info.output_scanline));
         jpeg_read_scanlines(&info, &row, 1);

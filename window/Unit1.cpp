@@ -99,6 +99,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         connect(screen, &QScreen::geometryChanged, this, [this] { fillScreen(); });
     fillScreen();
+    Image1->prepare(size());
     Application::guard([this] { FormCreate(); });
 }
 
