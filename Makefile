@@ -9,7 +9,7 @@ BUILD_DIR ?= build
 CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo
 endif
 
-.PHONY: all deps configure build test run fuzz
+.PHONY: all deps configure build test run fuzz bench
 
 all: build
 
@@ -34,3 +34,8 @@ fuzz:
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBRIK_FUZZ=ON -DOMBRIK_WINDOW=OFF
 	cmake --build build-fuzz
 	@tools/fuzz.sh build-fuzz
+
+# Speed and memory figures of a release build (build-release/), as one table.
+bench:
+	@tools/install-deps.sh bench
+	@tools/bench.sh

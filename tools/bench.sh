@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Builds in release mode and prints one table of figures, each a median over repeated runs:
+# the core's share of the work, then the real program on a virtual X server at two sizes,
+# measured from outside (the X server's screen and /proc).
+set -euo pipefail
+build=build-release
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOMBRIK_BENCH=ON >/dev/null
+cmake --build "$build" >/dev/null
+
+declare -A figure
+
+core=$("$build/bench/core-bench" --benchmark_repetitions=9 --benchmark_report_aggregates_only=true \
+  --benchmark_format=csv 2>/dev/null)
+for name in tickComputation settingsRead twelveKeySave; do
+  figure[$name]=$(awk -F, -v row="\"${name}_median\"" '$1 == row { printf "%.1f %s", $3, $5 }' <<<"$core")
+done
+
+for size in 1920x1080 3840x2160; do
+  display_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -dpi 96 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+  xvfb=$!
+  for _ in $(seq 100); do [[ -s $display_file ]] && break; sleep 0.1; done
+  while read -r name value; do
+    figure[$size.$name]=$value
+  done < <(DISPLAY=:$(head -n 1 "$display_file") "$build/bench/program-bench" "$PWD/$build/ombrik-countdown" 30 5 2>/dev/null)
+  kill "$xvfb"
+  wait "$xvfb" 2>/dev/null || true
+  rm -f "$display_file"
+done
+
+row() { printf '| %s | %s | %s | %s |\n' "$1" "$2" "$3" "$4"; }
+echo
+row "figure" "1920 × 1080" "3840 × 2160" "target"
+row "---" "---" "---" "---"
+row "core: one tick's computation" "${figure[tickComputation]}" "" ""
+row "core: one settings read" "${figure[settingsRead]}" "" ""
+row "core: one twelve-key save" "${figure[twelveKeySave]}" "" ""
+for pair in "first_frame_ms|start to first frame with title and countdown, ms|≤ 300" \
+            "cpu_per_tick_ms|processor time per tick, ms|≤ 1" \
+            "peak_resident_mb|peak resident memory, MB|≤ 60 / ≤ 120" \
+            "wake_ups_between_ticks|wake-ups between ticks, in 30 s|0" \
+            "change_delay_median_ms|countdown change after its second, median, ms|≤ 20" \
+            "change_delay_worst_ms|countdown change after its second, worst, ms|< 50" \
+            "changes_missed|seconds without a change seen|0"; do
+  IFS='|' read -r key label target <<<"$pair"
+  row "$label" "${figure[1920x1080.$key]:-?}" "${figure[3840x2160.$key]:-?}" "$target"
+done
