@@ -13,15 +13,6 @@ namespace {
 
 const DateTime end = moment(2027, 6, 7, 9);
 
-// The countdown text worked out from whole seconds alone.
-std::string expectedText(long long seconds)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%02lld天%02lld小时%02lld分%02lld秒", seconds / 86400, seconds % 86400 / 3600,
-                  seconds % 3600 / 60, seconds % 60);
-    return text;
-}
-
 std::string randomBytes(std::size_t count, unsigned seed)
 {
     std::mt19937 random(seed);
@@ -67,7 +58,7 @@ private slots:
             clock.set(start + static_cast<double>(tick) / datetime::secondsPerDay);
             form.Timer1Timer();
             const long long left = week - 1 - tick;
-            if (form.Label14->caption() != expectedText(left))
+            if (form.Label14->caption() != textFromWholeSeconds(left))
                 QFAIL(qPrintable(QStringLiteral("tick %1 shows %2").arg(tick).arg(QString::fromStdString(form.Label14->caption()))));
             if (form.Timer1->isEnabled() != (left > 0))
                 QFAIL(qPrintable(QStringLiteral("tick %1: the end came %2").arg(tick).arg(left > 0 ? "early" : "late")));

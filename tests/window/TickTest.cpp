@@ -17,15 +17,6 @@ bool isCentred(const QWidget& label, const QWidget& window)
     return label.x() == (window.width() - label.width()) / 2;
 }
 
-// The countdown text worked out from whole seconds alone.
-std::string expectedText(int seconds)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%02d天%02d小时%02d分%02d秒", seconds / 86400, seconds % 86400 / 3600,
-                  seconds % 3600 / 60, seconds % 60);
-    return text;
-}
-
 } // namespace
 
 class TickTest : public QObject {
@@ -43,7 +34,7 @@ private slots:
         form.show();
         // The first tick comes with the window.
         for (int left = 60; left > 0; --left) {
-            QCOMPARE(form.Label14->caption(), expectedText(left));
+            QCOMPARE(form.Label14->caption(), textFromWholeSeconds(left));
             QCOMPARE(form.Label1->caption(), std::to_string(left));
             QVERIFY(form.Label14->isVisible());
             QVERIFY(form.Timer1->isEnabled());

@@ -8,12 +8,22 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 #include <vector>
+
+// The countdown text worked out from whole seconds alone, apart from the program's arithmetic.
+inline std::string textFromWholeSeconds(long long seconds)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%02lld天%02lld小时%02lld分%02lld秒", seconds / 86400, seconds % 86400 / 3600,
+                  seconds % 3600 / 60, seconds % 60);
+    return text;
+}
 
 // zy/opt.ini beside the test program, written in code page 936 with CRLF line breaks, as the
 // program reads it. Removed again, with the folder, when the object goes.
