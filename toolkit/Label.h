@@ -5,6 +5,7 @@
 #include <QTextLayout>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,8 +23,10 @@ public:
     const std::string& caption() const { return text; }
     void setCaption(const std::string& caption);
 
-    void setLeft(int left) { move(left, y()); }
-    void setTop(int top) { move(x(), top); }
+    // Qt keeps a widget's geometry in int rectangles whose arithmetic overflows near the int
+    // limits: a position further out than any screen reaches is held at ±16777215.
+    void setLeft(int left) { move(withinReach(left), y()); }
+    void setTop(int top) { move(x(), withinReach(top)); }
 
     const std::string& fontName() const { return face; }
     int fontSize() const { return points; }
@@ -48,6 +51,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    static int withinReach(int position) { return std::clamp(position, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX); }
     void setUpFont();
     void layOut();
     void placeGlyphs();
