@@ -1,7 +1,7 @@
 #include "core/ProfileFile.h"
 
 #include "core/AtomicFile.h"
-#include "core/Codepage936.h"
+#include "core/ProfileText.h"
 
 #include <fstream>
 #include <optional>
@@ -203,31 +203,33 @@ ProfileFile::ProfileFile(std::filesystem::path path) : filePath(std::move(path))
 std::string ProfileFile::readString(std::string_view section, std::string_view key,
                                     std::string_view defaultValue) const
 {
-    const auto contents = readContents(filePath);
-    if (!contents)
+    const auto bytes = readContents(filePath);
+    if (!bytes)
         return std::string(defaultValue);
-    const Location location = locate(*contents, section, key, false);
+    const ProfileText contents = ProfileText::fromFileBytes(*bytes);
+    const Location location = locate(contents.text(), section, key, false);
     if (!location.key)
         return std::string(defaultValue);
-    const std::string_view value = entryOf(textOf(*contents, *location.key))->value;
-    return codepage936::toUtf8(codepage936::cutBytes(dropQuotes(value), maxValueBytes));
+    const std::string_view value = entryOf(textOf(contents.text(), *location.key))->value;
+    return contents.valueToUtf8(dropQuotes(value), maxValueBytes);
 }
 
 void ProfileFile::writeStrings(std::string_view section, const Values& values) const
 {
     try {
         std::error_code error;
-        const bool exists = std::filesystem::exists(filePath, error);
-        std::string contents;
-        if (exists) {
-            auto old = readContents(filePath);
+        ProfileText contents;
+        if (std::filesystem::exists(filePath, error)) {
+            const auto old = readContents(filePath);
             if (!old)
                 throw std::runtime_error("unreadable");
-            contents = std::move(*old);
+            contents = ProfileText::fromFileBytes(*old);
         }
+        std::string text = contents.text();
         for (const auto& [key, value] : values)
-            contents = withValue(std::move(contents), section, key, codepage936::fromUtf8(value));
-        atomicfile::replace(filePath, contents);
+            text = withValue(std::move(text), section, key, contents.valueFromUtf8(value));
+        contents.setText(std::move(text));
+        atomicfile::replace(filePath, contents.fileBytes());
     } catch (const std::exception&) {
         throw FileWriteError("Unable to write to " + pathText(filePath));
     }

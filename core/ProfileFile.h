@@ -10,7 +10,8 @@
 // A profile (INI) file read and written by the Windows profile rules: section and key names match
 // without regard to letter case, blanks around keys and values are dropped on reading, a pair of
 // quotes around a value is dropped, and the first of two equal sections or keys counts.
-// The file holds code page 936 text; values go in and come out as UTF-8.
+// The file holds code page 936, UTF-8 or UTF-16 text (see ProfileText) and keeps its encoding when
+// written; values go in and come out as UTF-8.
 // The file is opened for each read and write and never held open.
 class ProfileFile {
 public:
@@ -23,7 +24,7 @@ public:
     const std::filesystem::path& path() const { return filePath; }
 
     // Never fails: an absent file, section or key gives `defaultValue`. A value longer than
-    // 2,047 bytes (code page 936) is cut to its first 2,047.
+    // 2,047 bytes in code page 936 is cut to the whole characters that fit them.
     std::string readString(std::string_view section, std::string_view key, std::string_view defaultValue) const;
 
     // Sets the keys in one replacement of the file: all of them are written, or, on failure, the

@@ -1,6 +1,8 @@
 // Any file, any key of ours, any plain value: after the write the key reads back as written, and
-// the write changed one line of the file, or added lines, and nothing else.
+// the write changed one line of the file's text, or added lines, and nothing else. The text is
+// compared in the form the profile rules see, so that a UTF-16 file is compared by its characters.
 #include "core/ProfileFile.h"
+#include "core/ProfileText.h"
 
 #include <unistd.h>
 
@@ -60,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* key = keys[data[0] % std::size(keys)];
     const std::size_t valueLength = std::min<std::size_t>(data[1] % 64, size - 2);
     const std::string value = plainValue(data + 2, valueLength);
-    const std::string before(reinterpret_cast<const char*>(data + 2 + valueLength), size - 2 - valueLength);
+    std::string before(reinterpret_cast<const char*>(data + 2 + valueLength), size - 2 - valueLength);
 
     const std::filesystem::path path = workFile();
     {
@@ -71,7 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.writeStrings("canshu", {{key, value}});
     check(file.readString("canshu", key, "<absent>") == value);
 
-    const std::string after = contentsOf(path);
+    check(ProfileText::fromFileBytes(before).fileBytes() == before);
+    const std::string after = ProfileText::fromFileBytes(contentsOf(path)).text();
+    before = ProfileText::fromFileBytes(before).text();
     std::size_t prefix = 0;
     while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix])
         ++prefix;

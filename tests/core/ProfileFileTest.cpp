@@ -1,5 +1,6 @@
 #include "core/ProfileFile.h"
 #include "support/TemporaryFolder.h"
+#include "support/Utf16Bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -117,7 +118,15 @@ INSTANTIATE_TEST_SUITE_P(Layouts, ProfileWrite, testing::Values(
     WriteCase{"SeveralKeysAtOnce", "[canshu]\r\nb=old\r\n", {{"a", "1"}, {"b", "2"}},
               "[canshu]\r\nb=2\r\na=1\r\n"},
     WriteCase{"BadBytesElsewhereStay", "[canshu]\n\xFF\xB8=\x80\nbiaoti_top=1\n", {{"biaoti_top", "2"}},
-              "[canshu]\n\xFF\xB8=\x80\nbiaoti_top=2\n"}),
+              "[canshu]\n\xFF\xB8=\x80\nbiaoti_top=2\n"},
+    WriteCase{"Utf8StaysUtf8", "[canshu]\nbiaoti_text=旧\n", {{"biaoti_text", "高考😀"}},
+              "[canshu]\nbiaoti_text=高考😀\n"},
+    WriteCase{"Utf8MarkStays", "\xEF\xBB\xBF[canshu]\r\nbiaoti_top=1\r\n", {{"biaoti_top", "2"}, {"biaoti_text", "高考"}},
+              "\xEF\xBB\xBF[canshu]\r\nbiaoti_top=2\r\nbiaoti_text=高考\r\n"},
+    WriteCase{"Utf16StaysUtf16", utf16Bytes(u"[canshu]\r\nbiaoti_text=旧\r\n"), {{"biaoti_text", "高考"}},
+              utf16Bytes(u"[canshu]\r\nbiaoti_text=高考\r\n")},
+    WriteCase{"Utf16BigEndianGetsTheSection", utf16Bytes(u"[other]\r\n", true), {{"biaoti_top", "5"}},
+              utf16Bytes(u"[other]\r\n[canshu]\r\nbiaoti_top=5\r\n", true)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProfileFile, CreatesAMissingFile)

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// A profile file's text in the form the profile rules work on: 8-bit text in which ASCII stands
+// for itself. The file may be in code page 936, in UTF-8 with or without a byte-order mark, or in
+// UTF-16 with a byte-order mark. A file without a mark is UTF-8 only when all of it is valid UTF-8
+// and it holds at least one multi-byte character; otherwise it is code page 936, as is a new file.
+// fileBytes() gives the file back in the encoding it was read in, byte for byte where the text
+// was not changed (a UTF-16 file's lone surrogates and odd last byte included).
+class ProfileText {
+public:
+    enum class Encoding { Codepage936, Utf8, Utf8WithMark, Utf16LittleEndian, Utf16BigEndian };
+
+    ProfileText() = default;
+    static ProfileText fromFileBytes(std::string_view bytes);
+
+    Encoding encoding() const { return textEncoding; }
+    const std::string& text() const { return contents; }
+    void setText(std::string text) { contents = std::move(text); }
+    std::string fileBytes() const;
+
+    // A value taken from text(), as UTF-8, cut to the whole characters whose code page 936 form
+    // fits `codepageByteLimit` bytes. What stands for no character becomes U+FFFD.
+    std::string valueToUtf8(std::string_view value, std::size_t codepageByteLimit) const;
+    // UTF-8 in the form text() holds; a byte that is not valid UTF-8, or a character the file's
+    // encoding cannot hold, becomes "?".
+    std::string valueFromUtf8(std::string_view utf8) const;
+
+private:
+    Encoding textEncoding = Encoding::Codepage936;
+    // For UTF-16, the code units as UTF-8, a lone surrogate as the three bytes it would take.
+    std::string contents;
+    // A UTF-16 file's odd last byte, kept as it was.
+    std::string oddByte;
+};
