@@ -1,5 +1,6 @@
 # Entry points: `make run` builds and starts the program, `make test` builds and runs every test.
-# `make test SANITIZE=1` runs the same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+# `make test` also runs the core's tests built for Windows, under Wine (`make test-windows`).
+# `make test SANITIZE=1` runs the native tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 
 ifeq ($(SANITIZE),1)
 BUILD_DIR ?= build-sanitize
@@ -9,7 +10,7 @@ BUILD_DIR ?= build
 CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo
 endif
 
-.PHONY: all deps configure build test run fuzz bench
+.PHONY: all deps configure build test test-windows run fuzz bench
 
 all: build
 
@@ -24,6 +25,15 @@ build: configure
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure --timeout 600
+ifneq ($(SANITIZE),1)
+	@$(MAKE) --no-print-directory test-windows
+endif
+
+# The core and its tests cross-built for Windows with mingw-w64 (build-windows/) and run under Wine.
+test-windows: deps
+	cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBRIK_WINDOW=OFF
+	cmake --build build-windows
+	cd build-windows && ctest --output-on-failure --timeout 600
 
 run: build
 	@tools/run.sh $(BUILD_DIR)

@@ -9,7 +9,8 @@ packages=(
   make cmake ninja-build g++
   googletest libgtest-dev
   qt6-base-dev libjpeg62-turbo-dev fonts-wqy-microhei
-  xvfb
+  xvfb libxss-dev
+  g++-mingw-w64-x86-64-posix wine64
 )
 case ${1:-} in
   fuzz) packages+=(clang libclang-rt-14-dev) ;;

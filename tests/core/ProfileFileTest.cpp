@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <csignal>
 #include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -138,6 +140,8 @@ TEST(ProfileFile, CreatesAMissingFile)
     EXPECT_EQ(folder.entryCount(), 1u);
 }
 
+// Windows files have no mode, only the read-only mark, which a save refuses.
+#ifndef _WIN32
 TEST(ProfileFile, KeepsTheFileMode)
 {
     TemporaryFolder folder;
@@ -147,6 +151,7 @@ TEST(ProfileFile, KeepsTheFileMode)
     file.writeStrings("canshu", {{"a", "1"}});
     EXPECT_EQ(std::filesystem::status(file.path()).permissions(), std::filesystem::perms(0640));
 }
+#endif
 
 // Each way of failing leaves the old file exactly as it was, and nothing beside it.
 struct FailureCase {
@@ -178,6 +183,22 @@ TEST_P(ProfileWriteFailure, LeavesTheOldFileAndNoNewOne)
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(Ways, ProfileWriteFailure, testing::Values(
+    FailureCase{"MissingFolder", [](const TemporaryFolder& folder) { return folder / "zy" / "opt.ini"; }},
+    FailureCase{"ReadOnlyFile", [](const TemporaryFolder& folder) {
+        writeBytes(folder / "opt.ini", oldContents);
+        std::filesystem::permissions(folder / "opt.ini", std::filesystem::perms(0444));
+        return folder / "opt.ini";
+    }},
+    FailureCase{"RenameImpossible", [](const TemporaryFolder& folder) {
+        std::filesystem::create_directories(folder / "opt.ini" / "inside");
+        return folder / "opt.ini";
+    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A full disk is played by a file size limit, which Windows does not have.
+#ifndef _WIN32
+
 // Stands for a full disk: writes beyond a few bytes fail.
 class FileSizeLimit {
 public:
@@ -200,19 +221,6 @@ private:
     void (*previousHandler)(int) = nullptr;
 };
 
-INSTANTIATE_TEST_SUITE_P(Ways, ProfileWriteFailure, testing::Values(
-    FailureCase{"MissingFolder", [](const TemporaryFolder& folder) { return folder / "zy" / "opt.ini"; }},
-    FailureCase{"ReadOnlyFile", [](const TemporaryFolder& folder) {
-        writeBytes(folder / "opt.ini", oldContents);
-        std::filesystem::permissions(folder / "opt.ini", std::filesystem::perms(0444));
-        return folder / "opt.ini";
-    }},
-    FailureCase{"RenameImpossible", [](const TemporaryFolder& folder) {
-        std::filesystem::create_directories(folder / "opt.ini" / "inside");
-        return folder / "opt.ini";
-    }}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 TEST(ProfileFile, FullDiskLeavesTheOldFile)
 {
     TemporaryFolder folder;
@@ -225,5 +233,7 @@ TEST(ProfileFile, FullDiskLeavesTheOldFile)
     EXPECT_EQ(readBytes(folder / "opt.ini"), oldContents);
     EXPECT_EQ(folder.entryCount(), 1u);
 }
+
+#endif
 
 } // namespace

@@ -6,9 +6,18 @@
 
 namespace {
 
+std::filesystem::path runningProgram()
+{
+#ifdef _WIN32
+    return _wpgmptr; // the C runtime's own record of it
+#else
+    return "/proc/self/exe";
+#endif
+}
+
 TEST(SettingsFile, LivesInZyBesideTheProgramWhateverTheWorkingFolder)
 {
-    const auto program = std::filesystem::canonical("/proc/self/exe");
+    const auto program = std::filesystem::canonical(runningProgram());
     const auto workingFolder = std::filesystem::current_path();
     TemporaryFolder elsewhere;
     std::filesystem::current_path(elsewhere.path());
