@@ -6,6 +6,7 @@
 #include "toolkit/ColorValue.h"
 #include "toolkit/DateTimePicker.h"
 #include "toolkit/FontComboBox.h"
+#include "toolkit/ImageIconEngine.h"
 #include "toolkit/Label.h"
 #include "toolkit/Spinner.h"
 
@@ -201,6 +202,19 @@ private slots:
         QCOMPARE(DateTimePicker::displayFormat("h:mm:ss tt"), QStringLiteral("h:mm:ss AP"));
         QCOMPARE(DateTimePicker::displayFormat("d/M/y"), QStringLiteral("d/M/yy"));
         QCOMPARE(DateTimePicker::displayFormat("yyyy'年'M'月'd'日'"), QStringLiteral("yyyy'年'M'月'd'日'"));
+    }
+
+    void imageIconGivesEverySizeAskedFor()
+    {
+        QImage image(64, 64, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        const QIcon icon(new ImageIconEngine(image));
+        QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(64, 64)});
+        for (const int side : {16, 64, 256}) {
+            const QImage drawn = icon.pixmap(side).toImage();
+            QCOMPARE(drawn.size(), QSize(std::min(side, 64), std::min(side, 64)));
+            QCOMPARE(drawn.pixelColor(drawn.width() / 2, drawn.height() / 2), QColor(Qt::red));
+        }
     }
 
     void errorReportAddsAFullStopAfterLettersDigitsAndChinese()

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QIconEngine>
+#include <QImage>
+
+// An icon drawn from one image, scaled down on each request. Unlike Qt's own icons it keeps nothing in
+// Qt's pixmap cache, whose clean-up timer would otherwise wake the program once, 30 s after start.
+class ImageIconEngine : public QIconEngine {
+public:
+    explicit ImageIconEngine(QImage image);
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override;
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override;
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override;
+    QIconEngine* clone() const override;
+
+private:
+    QImage image;
+};
