@@ -56,6 +56,13 @@ void Label::setCaption(const std::string& caption)
 {
     if (caption == text)
         return;
+    // A hidden label only holds its text (the window keeps a number in one every second); it is
+    // laid out when shown.
+    if (isHidden()) {
+        text = caption;
+        layoutStale = true;
+        return;
+    }
     const QSize before = size();
     const std::vector<GlyphCache::Placed> old = std::move(placed);
     const QList<int> oldUnderlined = underlined;
@@ -147,6 +154,7 @@ void Label::layOut()
     }
     resize(fittedWidth, std::max(1, static_cast<int>(std::ceil(height))));
     placeGlyphs();
+    layoutStale = false;
 }
 
 void Label::placeGlyphs()
@@ -160,6 +168,13 @@ void Label::setFontColor(std::int32_t color)
     colour = color;
     placeGlyphs();
     update();
+}
+
+void Label::setVisible(bool visible)
+{
+    QWidget::setVisible(visible);
+    if (visible && layoutStale)
+        layOut();
 }
 
 void Label::paintEvent(QPaintEvent* event)

@@ -44,6 +44,8 @@ public:
     // The pixel height of the font: size × the screen's logical dots per inch ÷ 72, rounded.
     int fontPixelHeight() const;
 
+    void setVisible(bool visible) override;
+
     std::function<void()> onDblClick;
 
 protected:
@@ -68,6 +70,7 @@ private:
     QFont font;
     // Derived from the text, the font and the colour by layOut() and placeGlyphs().
     std::unique_ptr<QTextLayout> layout;
+    bool layoutStale = false; // the text changed while the label was hidden
     QList<int> underlined;
     GlyphCache glyphs;
     std::vector<GlyphCache::Placed> placed;

@@ -61,6 +61,18 @@ private slots:
         QVERIFY(labelSize("<b>x</b>").width() > 3 * labelSize("x").width());
     }
 
+    void hiddenLabelTakesItsTextOnceShown()
+    {
+        QWidget parent;
+        Label label(&parent);
+        label.setFontSize(30);
+        label.hide();
+        label.setCaption("ab\r\ncdef");
+        QCOMPARE(label.caption(), "ab\r\ncdef");
+        label.show();
+        QCOMPARE(label.size(), labelSize("ab\r\ncdef"));
+    }
+
     void labelKeepsItsLeftEdgeWhenItsTextChanges()
     {
         QWidget parent;
