@@ -22,6 +22,7 @@ ScreenKeeper::~ScreenKeeper()
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusPendingReply>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 #include <X11/Xlib.h>
@@ -53,6 +54,16 @@ bool suspendXScreenSaver(bool suspend)
     return true;
 }
 
+// A session bus that is there to be reached. Without one, the bus library would try to start one
+// (with dbus-launch), which is not ours to do, and which holds up the first frame.
+bool hasSessionBus()
+{
+    if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
+        return true;
+    const QString runtimeFolder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtimeFolder.isEmpty() && QFileInfo::exists(runtimeFolder + QStringLiteral("/bus"));
+}
+
 QDBusMessage desktopCall(const QString& method, const QVariantList& arguments)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(desktopService, desktopPath, desktopService, method);
@@ -78,6 +89,8 @@ ScreenKeeper::~ScreenKeeper()
 // Asked without waiting, so that a slow or absent desktop service never holds up the first frame.
 void ScreenKeeper::inhibitDesktopScreenSaver()
 {
+    if (!hasSessionBus())
+        return;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
