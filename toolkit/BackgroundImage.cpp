@@ -82,9 +82,14 @@ void BackgroundImage::paintEvent(QPaintEvent* event)
         painter.fillRect(event->rect(), palette().window());
         return;
     }
-    for (const Stripe& stripe : stripes) {
-        const QRect area = event->rect() & QRect(0, stripe.top, stripe.image.width(), stripe.image.height());
-        if (!area.isEmpty())
-            painter.drawImage(area.topLeft(), stripe.image, area.translated(0, -stripe.top));
+    // One rectangle at a time: Qt copies a picture straight into a rectangular clip, but under any
+    // other clip it blends it span by span and hands larger areas to its thread pool.
+    for (const QRect& part : event->region()) {
+        painter.setClipRect(part);
+        for (const Stripe& stripe : stripes) {
+            const QRect area = part & QRect(0, stripe.top, stripe.image.width(), stripe.image.height());
+            if (!area.isEmpty())
+                painter.drawImage(area.topLeft(), stripe.image, area.translated(0, -stripe.top));
+        }
     }
 }

@@ -2,6 +2,7 @@
 #include "WindowTestSupport.h"
 #include "core/DateTimeFormat.h"
 #include "toolkit/Application.h"
+#include "toolkit/BackgroundImage.h"
 #include "toolkit/ColorEdit.h"
 #include "toolkit/ColorValue.h"
 #include "toolkit/DateTimePicker.h"
@@ -10,6 +11,7 @@
 #include "toolkit/Label.h"
 #include "toolkit/Spinner.h"
 
+#include <QBuffer>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -214,6 +216,35 @@ private slots:
         QCOMPARE(DateTimePicker::displayFormat("h:mm:ss tt"), QStringLiteral("h:mm:ss AP"));
         QCOMPARE(DateTimePicker::displayFormat("d/M/y"), QStringLiteral("d/M/yy"));
         QCOMPARE(DateTimePicker::displayFormat("yyyy'年'M'月'd'日'"), QStringLiteral("yyyy'年'M'月'd'日'"));
+    }
+
+    void backgroundRepaintsExactlyTheAreasAskedFor()
+    {
+        QImage picture(64, 48, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, qRgb(x * 4, y * 5, 128));
+        }
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        QVERIFY(picture.save(&buffer, "JPG", 100));
+        QWidget parent;
+        BackgroundImage background(jpeg, &parent);
+        background.resize(picture.size());
+        const QImage whole = background.grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+        // Two areas apart, as when two digits of the countdown change.
+        const QRegion areas = QRegion(4, 4, 10, 30) + QRegion(30, 10, 20, 12);
+        QImage painted(picture.size(), QImage::Format_RGB32);
+        painted.fill(Qt::magenta);
+        // render() puts the region's top left corner at the offset given.
+        background.render(&painted, areas.boundingRect().topLeft(), areas, QWidget::DrawChildren);
+        for (int y = 0; y < painted.height(); ++y) {
+            for (int x = 0; x < painted.width(); ++x) {
+                const QRgb expected = areas.contains(QPoint(x, y)) ? whole.pixel(x, y) : QColor(Qt::magenta).rgb();
+                QCOMPARE(painted.pixel(x, y), expected);
+            }
+        }
     }
 
     void imageIconGivesEverySizeAskedFor()
