@@ -137,18 +137,32 @@ private:
     std::map<std::string, double> lastSeen;
 };
 
-// Times any thread of the process went to sleep or was put aside: each is a wake-up later.
-long contextSwitches(qint64 pid)
+// For each thread of the process, the times it went to sleep or was put aside: each is a
+// wake-up later.
+std::map<std::string, long> contextSwitches(qint64 pid)
 {
-    long total = 0;
+    std::map<std::string, long> switches;
     for (const auto& task : tasksOf(pid)) {
         std::ifstream status(task / "status");
         for (std::string line; std::getline(status, line);) {
             if (line.starts_with("voluntary_ctxt_switches:") || line.starts_with("nonvoluntary_ctxt_switches:"))
-                total += std::stol(line.substr(line.find(':') + 1));
+                switches[task.filename().string()] += std::stol(line.substr(line.find(':') + 1));
         }
     }
-    return total;
+    return switches;
+}
+
+// Wake-ups from `before` to `after`; a thread that started or ended meanwhile woke at least once.
+long wakeUpsBetween(const std::map<std::string, long>& before, const std::map<std::string, long>& after)
+{
+    long wakeUps = 0;
+    for (const auto& [thread, switches] : after) {
+        const auto earlier = before.find(thread);
+        wakeUps += earlier == before.end() ? 1 : switches - earlier->second;
+    }
+    for (const auto& [thread, switches] : before)
+        wakeUps += after.contains(thread) ? 0 : 1;
+    return wakeUps;
 }
 
 long peakResidentKb(qint64 pid)
@@ -205,9 +219,9 @@ int main(int argc, char* argv[])
     double cpuBefore = processorTime.nanoseconds();
     for (int i = 0; i < seconds; ++i, second += 1000.0) {
         sleepUntilMs(second + 200);
-        const long switchesAfterTick = contextSwitches(pid);
+        const auto switchesAfterTick = contextSwitches(pid);
         sleepUntilMs(second + 900);
-        wakeUpsBetweenTicks += contextSwitches(pid) - switchesAfterTick;
+        wakeUpsBetweenTicks += wakeUpsBetween(switchesAfterTick, contextSwitches(pid));
         const double cpu = processorTime.nanoseconds();
         cpuPerSecond.push_back((cpu - cpuBefore) / 1e6);
         cpuBefore = cpu;
