@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <thread>
@@ -91,8 +92,15 @@ public:
         std::wstring commandLine = L"\"" + std::wstring(_wpgmptr) + L"\" --gtest_filter=SaveCrash.SaverChild";
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
-        started = CreateProcessW(_wpgmptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                                 &startup, &process);
+        // Under Wine a start now and then fails while the killed child is still being cleared away.
+        for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+            started = CreateProcessW(_wpgmptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                     &startup, &process);
+            if (!started) {
+                std::fprintf(stderr, "CreateProcessW failed with error %lu\n", GetLastError());
+                Sleep(200);
+            }
+        }
         SetEnvironmentVariableW(saverFileVariable, nullptr);
     }
     ~Saver()
@@ -163,7 +171,7 @@ TEST(SaveCrash, KilledSavesLeaveOneCompleteFile)
     for (int round = 0; round < 150; ++round) {
         settings.write(settingsNamed("A"));
         Saver saver(settings);
-        ASSERT_TRUE(saver.isRunning());
+        ASSERT_TRUE(saver.isRunning()) << "round " << round;
         // A child started on Windows takes a while before it saves: the kill must find it saving.
         ASSERT_TRUE(savesSeen(settings)) << "round " << round;
         std::this_thread::sleep_for(std::chrono::microseconds(microseconds(random)));
