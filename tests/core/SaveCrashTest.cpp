@@ -92,7 +92,7 @@ public:
         std::wstring commandLine = L"\"" + std::wstring(_wpgmptr) + L"\" --gtest_filter=SaveCrash.SaverChild";
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
-        // Under Wine a start now and then fails while the killed child is still being cleared away.
+        // Under Wine a start failed once in about ten runs, for a reason not yet found: try again.
         for (int attempt = 0; attempt < 5 && !started; ++attempt) {
             started = CreateProcessW(_wpgmptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                                      &startup, &process);
