@@ -196,11 +196,14 @@ int main(int argc, char* argv[])
         const double started = realtimeMs();
         process.start(program, {});
         process.waitForStarted();
+        // A look every 2 ms, not one after another: on two cores a watcher that never rests would
+        // take a whole core, and much of the X server's time, from the start it is timing.
         while (!showsTitleAndCountdown(bands)) {
             if (realtimeMs() - started > 10000) {
                 std::fprintf(stderr, "program-bench: no title and countdown on the screen\n");
                 return 1;
             }
+            sleepUntilMs(realtimeMs() + 2);
         }
         firstFrames.push_back(realtimeMs() - started);
         if (start < starts) {

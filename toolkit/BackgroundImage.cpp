@@ -3,10 +3,12 @@
 #include "toolkit/JpegDecoder.h"
 #include "toolkit/LargeImage.h"
 
+#include <QBackingStore>
 #include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <thread>
 
 namespace {
@@ -30,6 +32,19 @@ QImage scaledRows(const QImage& picture, const QSize& size, int top, int height)
         painter.drawImage(QRect(QPoint(0, 0), size), picture);
     }
     return rows;
+}
+
+// Maps the memory behind `area` of `widget` in its window's backing store ahead of painting it.
+void mapBackingStoreAhead(QWidget* widget, const QRect& area)
+{
+    QBackingStore* store = widget->window()->backingStore();
+    const QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image)
+        return;
+    const auto* image = static_cast<const QImage*>(device);
+    const qreal ratio = image->devicePixelRatio();
+    const QRect inWindow(widget->mapTo(widget->window(), area.topLeft()), area.size());
+    mapRowsAhead(*image, static_cast<int>(inWindow.top() * ratio), static_cast<int>(std::ceil(inWindow.height() * ratio)));
 }
 
 } // namespace
@@ -83,6 +98,10 @@ void BackgroundImage::resizeEvent(QResizeEvent*)
 void BackgroundImage::paintEvent(QPaintEvent* event)
 {
     takeScaled();
+    // The first paint at a size fills a new backing store of many megabytes, 33 at 4K. Only now,
+    // with the decoded picture freed, so that the two are never held at once.
+    if (event->rect() == rect())
+        mapBackingStoreAhead(this, rect());
     QPainter painter(this);
     if (stripes.empty()) {
         painter.fillRect(event->rect(), palette().window());

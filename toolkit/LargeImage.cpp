@@ -2,7 +2,10 @@
 
 #ifdef __linux__
 #include <sys/mman.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #endif
 
@@ -21,4 +24,24 @@ QImage largeImage(int width, int height, QImage::Format format)
     }
 #endif
     return QImage(width, height, format);
+}
+
+void mapRowsAhead(const QImage& image, int top, int height)
+{
+#ifdef __linux__
+    const int first = std::max(top, 0);
+    const int end = std::min(top + height, image.height());
+    if (first >= end)
+        return;
+    const std::uintptr_t pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(image.constScanLine(first)) & ~(pageSize - 1);
+    const auto stop = reinterpret_cast<std::uintptr_t>(image.constScanLine(end - 1) + image.bytesPerLine());
+    // Only hints: where the system refuses them, the writes fault page by page as before.
+    madvise(reinterpret_cast<void*>(start), stop - start, MADV_HUGEPAGE);
+    madvise(reinterpret_cast<void*>(start), stop - start, MADV_POPULATE_WRITE);
+#else
+    Q_UNUSED(image);
+    Q_UNUSED(top);
+    Q_UNUSED(height);
+#endif
 }

@@ -6,3 +6,8 @@
 // system offers them: a 4K picture touched page by page costs thousands of page faults, which
 // on a virtual machine delays the first frame by a tenth of a second and more.
 QImage largeImage(int width, int height, QImage::Format format);
+
+// Has the system map the memory of rows `top` to `top + height` of `image`, an image whose
+// memory was made elsewhere (a window's backing store, say), in huge pages where it offers them
+// and in one go, ahead of a write to all of it: not a page fault for each page written.
+void mapRowsAhead(const QImage& image, int top, int height);

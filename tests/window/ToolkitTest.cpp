@@ -9,6 +9,7 @@
 #include "toolkit/FontComboBox.h"
 #include "toolkit/ImageIconEngine.h"
 #include "toolkit/Label.h"
+#include "toolkit/LargeImage.h"
 #include "toolkit/Spinner.h"
 
 #include <QBuffer>
@@ -244,6 +245,23 @@ private slots:
                 const QRgb expected = areas.contains(QPoint(x, y)) ? whole.pixel(x, y) : QColor(Qt::magenta).rgb();
                 QCOMPARE(painted.pixel(x, y), expected);
             }
+        }
+    }
+
+    void mappingRowsAheadKeepsWhatTheyHold()
+    {
+        // Several megabytes, so that the rows span whole pages and huge pages alike.
+        QImage image(1024, 1536, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                row[x] = qRgb(x, y, x ^ y);
+        }
+        const QImage before = image.copy();
+        const std::pair<int, int> rows[] = {{0, 1536}, {100, 50}, {-10, 20}, {1530, 100}, {1600, 5}, {7, 0}};
+        for (const auto& [top, height] : rows) {
+            mapRowsAhead(image, top, height);
+            QCOMPARE(image, before);
         }
     }
 
