@@ -127,12 +127,22 @@ void Label::setUpFont()
     font.setBold(bold);
 }
 
-// Lines stacked one below the other, each centred on the widest.
 void Label::layOut()
 {
-    ShownText shown = shownText(text);
+    const ShownText shown = shownText(text);
     underlined = shown.underlined;
-    layout = std::make_unique<QTextLayout>(shown.text, font);
+    if (underlined.isEmpty() && PieceShaper::canShape(shown.text))
+        layOutInPieces(shown.text);
+    else
+        layOutWhole(shown.text);
+    placeGlyphs();
+    layoutStale = false;
+}
+
+// Lines stacked one below the other, each centred on the widest.
+void Label::layOutWhole(const QString& shown)
+{
+    layout = std::make_unique<QTextLayout>(shown, font);
     QTextOption option(Qt::AlignLeft);
     option.setWrapMode(QTextOption::NoWrap);
     layout->setTextOption(option);
@@ -153,14 +163,30 @@ void Label::layOut()
         line.setPosition(QPointF((fittedWidth - line.naturalTextWidth()) / 2, line.y()));
     }
     resize(fittedWidth, std::max(1, static_cast<int>(std::ceil(height))));
-    placeGlyphs();
-    layoutStale = false;
+    runs = layout->glyphRuns();
+}
+
+// One line, centred in the whole pixels it takes.
+void Label::layOutInPieces(const QString& shown)
+{
+    layout.reset();
+    const PieceShaper::Line line = pieces.shape(shown, font);
+    const int fittedWidth = std::max(1, static_cast<int>(std::ceil(line.width)));
+    runs.clear();
+    for (QGlyphRun run : line.runs) {
+        QList<QPointF> positions = run.positions();
+        for (QPointF& position : positions)
+            position.rx() += (fittedWidth - line.width) / 2;
+        run.setPositions(positions);
+        runs.append(run);
+    }
+    resize(fittedWidth, std::max(1, static_cast<int>(std::ceil(line.height))));
 }
 
 void Label::placeGlyphs()
 {
     glyphs.setColor(colorvalue::toQColor(colour, palette().color(QPalette::WindowText)));
-    placed = glyphs.place(layout->glyphRuns());
+    placed = glyphs.place(runs);
 }
 
 void Label::setFontColor(std::int32_t color)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolkit/GlyphCache.h"
+#include "toolkit/PieceShaper.h"
 
 #include <QTextLayout>
 #include <QWidget>
@@ -56,6 +57,8 @@ private:
     static int withinReach(int position) { return std::clamp(position, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX); }
     void setUpFont();
     void layOut();
+    void layOutWhole(const QString& shown);
+    void layOutInPieces(const QString& shown);
     void placeGlyphs();
     static QRegion changedArea(const std::vector<GlyphCache::Placed>& before, const std::vector<GlyphCache::Placed>& after);
 
@@ -68,10 +71,13 @@ private:
 
     // Derived from the face, size and style by setUpFont(), kept so that Qt keeps its font loaded.
     QFont font;
-    // Derived from the text, the font and the colour by layOut() and placeGlyphs().
+    // Derived from the text, the font and the colour by layOut() and placeGlyphs(); a text laid
+    // out in pieces has no QTextLayout.
     std::unique_ptr<QTextLayout> layout;
+    QList<QGlyphRun> runs;
     bool layoutStale = false; // the text changed while the label was hidden
     QList<int> underlined;
+    PieceShaper pieces;
     GlyphCache glyphs;
     std::vector<GlyphCache::Placed> placed;
 };

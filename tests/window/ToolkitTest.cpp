@@ -10,13 +10,16 @@
 #include "toolkit/ImageIconEngine.h"
 #include "toolkit/Label.h"
 #include "toolkit/LargeImage.h"
+#include "toolkit/PieceShaper.h"
 #include "toolkit/Spinner.h"
 
 #include <QBuffer>
+#include <QTextLayout>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -40,6 +43,26 @@ void wheel(QWidget* widget, int delta, Qt::KeyboardModifiers modifiers = Qt::NoM
     QWheelEvent event(QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta), Qt::NoButton,
                       modifiers, Qt::NoScrollPhase, false);
     QApplication::sendEvent(widget, &event);
+}
+
+struct PlacedGlyph {
+    QString family;
+    quint32 index;
+    QPointF position;
+};
+
+std::vector<PlacedGlyph> placedGlyphs(const QList<QGlyphRun>& runs)
+{
+    std::vector<PlacedGlyph> glyphs;
+    for (const QGlyphRun& run : runs) {
+        for (qsizetype i = 0; i < run.glyphIndexes().size(); ++i)
+            glyphs.push_back({run.rawFont().familyName(), run.glyphIndexes()[i], run.positions()[i]});
+    }
+    // Left to right: Qt gives one run per font, whatever the order of the glyphs on the line.
+    std::sort(glyphs.begin(), glyphs.end(), [](const PlacedGlyph& a, const PlacedGlyph& b) {
+        return a.position.x() < b.position.x();
+    });
+    return glyphs;
 }
 
 } // namespace
@@ -263,6 +286,39 @@ private slots:
             mapRowsAhead(image, top, height);
             QCOMPARE(image, before);
         }
+    }
+
+    void piecesAreShapedWhereTheWholeLineWouldBe()
+    {
+        for (const char* text : {"12天03小时45分07秒", "0天0小时0分0秒", "9秒", "12345天"}) {
+            for (const auto& [pixels, bold] : {std::pair(16, false), std::pair(75, false), std::pair(75, true)}) {
+                QFont font(QStringLiteral("SimHei"));
+                font.setPixelSize(pixels);
+                font.setBold(bold);
+                const QString line = QString::fromUtf8(text);
+                QVERIFY(PieceShaper::canShape(line));
+                const PieceShaper::Line pieces = PieceShaper().shape(line, font);
+
+                QTextLayout whole(line, font);
+                whole.beginLayout();
+                QTextLine wholeLine = whole.createLine();
+                wholeLine.setLeadingIncluded(true);
+                wholeLine.setLineWidth(1e6);
+                whole.endLayout();
+                QCOMPARE(pieces.width, wholeLine.naturalTextWidth());
+                QCOMPARE(pieces.height, wholeLine.height());
+                const std::vector<PlacedGlyph> expected = placedGlyphs(whole.glyphRuns());
+                const std::vector<PlacedGlyph> actual = placedGlyphs(pieces.runs);
+                QCOMPARE(actual.size(), expected.size());
+                for (std::size_t i = 0; i < actual.size(); ++i) {
+                    QCOMPARE(actual[i].family, expected[i].family);
+                    QCOMPARE(actual[i].index, expected[i].index);
+                    QCOMPARE(actual[i].position, expected[i].position);
+                }
+            }
+        }
+        for (const char* text : {"", "1234567890", "秒", "天9", "12天3", "12 天", "-1天", "a1天", "1天\u20282秒", "12天&3秒"})
+            QVERIFY2(!PieceShaper::canShape(QString::fromUtf8(text)), text);
     }
 
     void imageIconGivesEverySizeAskedFor()
