@@ -52,10 +52,11 @@ PieceShaper::Line PieceShaper::shape(const QString& line, const QFont& lineFont)
         font = lineFont;
         pieces.clear();
     }
-    std::vector<const Piece*> parts;
+    // Copies, which share their glyphs: a piece added to the cache may move the others.
+    std::vector<Piece> parts;
     for (qsizetype start = 0; start < line.size();) {
         const qsizetype end = pieceEnd(line, start);
-        parts.push_back(&piece(line.mid(start, end - start)));
+        parts.push_back(piece(line.mid(start, end - start)));
         start = end;
     }
     // One line as Qt lays out a line of several fonts: the largest ascent, descent and leading,
@@ -63,23 +64,23 @@ PieceShaper::Line PieceShaper::shape(const QString& line, const QFont& lineFont)
     qreal ascent = 0;
     qreal descent = 0;
     qreal leading = 0;
-    for (const Piece* part : parts) {
-        ascent = std::max(ascent, part->ascent);
-        descent = std::max(descent, part->descent);
-        leading = std::max(leading, part->leading);
+    for (const Piece& part : parts) {
+        ascent = std::max(ascent, part.ascent);
+        descent = std::max(descent, part.descent);
+        leading = std::max(leading, part.leading);
     }
     Line shaped;
     shaped.height = std::ceil(leading + ascent + descent);
     qreal left = 0;
-    for (const Piece* part : parts) {
-        for (QGlyphRun run : part->runs) {
+    for (const Piece& part : parts) {
+        for (QGlyphRun run : part.runs) {
             QList<QPointF> positions = run.positions();
             for (QPointF& position : positions)
                 position += QPointF(left, leading + ascent);
             run.setPositions(positions);
             shaped.runs.append(run);
         }
-        left += part->advance;
+        left += part.advance;
     }
     shaped.width = left;
     return shaped;

@@ -317,6 +317,19 @@ private slots:
                 }
             }
         }
+        // One shaper over many lines, as a countdown's: its cache grows while lines are shaped.
+        QFont font(QStringLiteral("SimHei"));
+        font.setPixelSize(40);
+        PieceShaper shaper;
+        for (int n = 0; n < 300; ++n) {
+            const QString line = QStringLiteral("%1天%2秒").arg(n * 7).arg(n % 60);
+            QTextLayout whole(line, font);
+            whole.beginLayout();
+            QTextLine wholeLine = whole.createLine();
+            wholeLine.setLineWidth(1e6);
+            whole.endLayout();
+            QCOMPARE(shaper.shape(line, font).width, wholeLine.naturalTextWidth());
+        }
         for (const char* text : {"", "1234567890", "秒", "天9", "12天3", "12 天", "-1天", "a1天", "1天\u20282秒", "12天&3秒"})
             QVERIFY2(!PieceShaper::canShape(QString::fromUtf8(text)), text);
     }
