@@ -317,12 +317,12 @@ private slots:
                 }
             }
         }
-        // One shaper over many lines, as a countdown's: its cache grows while lines are shaped.
+        // One shaper over many lines of new pieces: its cache grows in the middle of lines too.
         QFont font(QStringLiteral("SimHei"));
         font.setPixelSize(40);
         PieceShaper shaper;
         for (int n = 0; n < 300; ++n) {
-            const QString line = QStringLiteral("%1天%2秒").arg(n * 7).arg(n % 60);
+            const QString line = QStringLiteral("%1天%2小时%3秒").arg(3 * n).arg(3 * n + 1).arg(3 * n + 2);
             QTextLayout whole(line, font);
             whole.beginLayout();
             QTextLine wholeLine = whole.createLine();
