@@ -34,8 +34,8 @@ QImage scaledRows(const QImage& picture, const QSize& size, int top, int height)
     return rows;
 }
 
-// Maps the memory behind `area` of `widget` in its window's backing store ahead of painting it.
-void mapBackingStoreAhead(QWidget* widget, const QRect& area)
+// Maps the memory behind `widget` in its window's backing store ahead of painting all of it.
+void mapBackingStoreAhead(QWidget* widget)
 {
     QBackingStore* store = widget->window()->backingStore();
     const QPaintDevice* device = store ? store->paintDevice() : nullptr;
@@ -43,8 +43,8 @@ void mapBackingStoreAhead(QWidget* widget, const QRect& area)
         return;
     const auto* image = static_cast<const QImage*>(device);
     const qreal ratio = image->devicePixelRatio();
-    const QRect inWindow(widget->mapTo(widget->window(), area.topLeft()), area.size());
-    mapRowsAhead(*image, static_cast<int>(inWindow.top() * ratio), static_cast<int>(std::ceil(inWindow.height() * ratio)));
+    const int top = widget->mapTo(widget->window(), QPoint(0, 0)).y();
+    mapRowsAhead(*image, static_cast<int>(top * ratio), static_cast<int>(std::ceil(widget->height() * ratio)));
 }
 
 } // namespace
@@ -101,7 +101,7 @@ void BackgroundImage::paintEvent(QPaintEvent* event)
     // The first paint at a size fills a new backing store of many megabytes, 33 at 4K. Only now,
     // with the decoded picture freed, so that the two are never held at once.
     if (event->rect() == rect())
-        mapBackingStoreAhead(this, rect());
+        mapBackingStoreAhead(this);
     QPainter painter(this);
     if (stripes.empty()) {
         painter.fillRect(event->rect(), palette().window());

@@ -172,14 +172,7 @@ void Label::layOutInPieces(const QString& shown)
     layout.reset();
     const PieceShaper::Line line = pieces.shape(shown, font);
     const int fittedWidth = std::max(1, static_cast<int>(std::ceil(line.width)));
-    runs.clear();
-    for (QGlyphRun run : line.runs) {
-        QList<QPointF> positions = run.positions();
-        for (QPointF& position : positions)
-            position.rx() += (fittedWidth - line.width) / 2;
-        run.setPositions(positions);
-        runs.append(run);
-    }
+    runs = translated(line.runs, QPointF((fittedWidth - line.width) / 2, 0));
     resize(fittedWidth, std::max(1, static_cast<int>(std::ceil(line.height))));
 }
 

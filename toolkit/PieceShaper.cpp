@@ -7,13 +7,13 @@
 
 namespace {
 
+// Pieces of any size seen in a countdown's lifetime are few; a cache past this is not one.
+constexpr qsizetype mostPieces = 1000;
+
 bool isDigit(QChar character)
 {
     return character >= QLatin1Char('0') && character <= QLatin1Char('9');
 }
-
-// Pieces of any size seen in a countdown's lifetime are few; a cache past this is not one.
-constexpr qsizetype mostPieces = 1000;
 
 bool isChinese(QChar character)
 {
@@ -73,13 +73,7 @@ PieceShaper::Line PieceShaper::shape(const QString& line, const QFont& lineFont)
     shaped.height = std::ceil(leading + ascent + descent);
     qreal left = 0;
     for (const Piece& part : parts) {
-        for (QGlyphRun run : part.runs) {
-            QList<QPointF> positions = run.positions();
-            for (QPointF& position : positions)
-                position += QPointF(left, leading + ascent);
-            run.setPositions(positions);
-            shaped.runs.append(run);
-        }
+        shaped.runs.append(translated(part.runs, QPointF(left, leading + ascent)));
         left += part.advance;
     }
     shaped.width = left;
@@ -104,12 +98,19 @@ const PieceShaper::Piece& PieceShaper::piece(const QString& text)
     shaped.ascent = line.ascent();
     shaped.descent = line.descent();
     shaped.leading = std::max<qreal>(0, line.leading());
-    for (QGlyphRun run : line.glyphRuns()) {
+    shaped.runs = translated(line.glyphRuns(), QPointF(0, -shaped.ascent));
+    return *pieces.insert(text, shaped);
+}
+
+QList<QGlyphRun> translated(const QList<QGlyphRun>& runs, const QPointF& offset)
+{
+    QList<QGlyphRun> moved;
+    for (QGlyphRun run : runs) {
         QList<QPointF> positions = run.positions();
         for (QPointF& position : positions)
-            position.ry() -= shaped.ascent;
+            position += offset;
         run.setPositions(positions);
-        shaped.runs.append(run);
+        moved.append(run);
     }
-    return *pieces.insert(text, shaped);
+    return moved;
 }

@@ -39,3 +39,6 @@ private:
     QFont font;
     QHash<QString, Piece> pieces;
 };
+
+// `runs` with every glyph moved by `offset`.
+QList<QGlyphRun> translated(const QList<QGlyphRun>& runs, const QPointF& offset);

@@ -65,6 +65,24 @@ std::vector<PlacedGlyph> placedGlyphs(const QList<QGlyphRun>& runs)
     return glyphs;
 }
 
+// What Qt's own layout of `text` as one line gives.
+struct WholeLine {
+    qreal width;
+    qreal height;
+    std::vector<PlacedGlyph> glyphs;
+};
+
+WholeLine wholeLine(const QString& text, const QFont& font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLeadingIncluded(true);
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    return {line.naturalTextWidth(), line.height(), placedGlyphs(layout.glyphRuns())};
+}
+
 } // namespace
 
 class ToolkitTest : public QObject {
@@ -298,16 +316,10 @@ private slots:
                 const QString line = QString::fromUtf8(text);
                 QVERIFY(PieceShaper::canShape(line));
                 const PieceShaper::Line pieces = PieceShaper().shape(line, font);
-
-                QTextLayout whole(line, font);
-                whole.beginLayout();
-                QTextLine wholeLine = whole.createLine();
-                wholeLine.setLeadingIncluded(true);
-                wholeLine.setLineWidth(1e6);
-                whole.endLayout();
-                QCOMPARE(pieces.width, wholeLine.naturalTextWidth());
-                QCOMPARE(pieces.height, wholeLine.height());
-                const std::vector<PlacedGlyph> expected = placedGlyphs(whole.glyphRuns());
+                const WholeLine whole = wholeLine(line, font);
+                QCOMPARE(pieces.width, whole.width);
+                QCOMPARE(pieces.height, whole.height);
+                const std::vector<PlacedGlyph>& expected = whole.glyphs;
                 const std::vector<PlacedGlyph> actual = placedGlyphs(pieces.runs);
                 QCOMPARE(actual.size(), expected.size());
                 for (std::size_t i = 0; i < actual.size(); ++i) {
@@ -323,12 +335,7 @@ private slots:
         PieceShaper shaper;
         for (int n = 0; n < 300; ++n) {
             const QString line = QStringLiteral("%1天%2小时%3秒").arg(3 * n).arg(3 * n + 1).arg(3 * n + 2);
-            QTextLayout whole(line, font);
-            whole.beginLayout();
-            QTextLine wholeLine = whole.createLine();
-            wholeLine.setLineWidth(1e6);
-            whole.endLayout();
-            QCOMPARE(shaper.shape(line, font).width, wholeLine.naturalTextWidth());
+            QCOMPARE(shaper.shape(line, font).width, wholeLine(line, font).width);
         }
         for (const char* text : {"", "1234567890", "秒", "天9", "12天3", "12 天", "-1天", "a1天", "1天\u20282秒", "12天&3秒"})
             QVERIFY2(!PieceShaper::canShape(QString::fromUtf8(text)), text);
