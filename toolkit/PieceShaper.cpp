@@ -7,8 +7,9 @@
 
 namespace {
 
-// Pieces of any size seen in a countdown's lifetime are few; a cache past this is not one.
-constexpr qsizetype mostPieces = 1000;
+// A countdown's line needs ten digits before each of a few runs of characters; a cache past this
+// is not one.
+constexpr qsizetype mostShapes = 1000;
 
 bool isDigit(QChar character)
 {
@@ -20,8 +21,13 @@ bool isChinese(QChar character)
     return character.script() == QChar::Script_Han;
 }
 
-// The end of the piece that starts at `start`, or -1 where no piece starts there.
-qsizetype pieceEnd(const QString& line, qsizetype start)
+struct Piece {
+    qsizetype digitsEnd = -1;
+    qsizetype end = -1;
+};
+
+// The piece that starts at `start`, with an end of -1 where no piece starts there.
+Piece pieceAt(const QString& line, qsizetype start)
 {
     qsizetype end = start;
     while (end < line.size() && isDigit(line[end]))
@@ -29,7 +35,7 @@ qsizetype pieceEnd(const QString& line, qsizetype start)
     const qsizetype digitsEnd = end;
     while (end < line.size() && isChinese(line[end]))
         ++end;
-    return digitsEnd > start && end > digitsEnd ? end : -1;
+    return digitsEnd > start && end > digitsEnd ? Piece{digitsEnd, end} : Piece{};
 }
 
 } // namespace
@@ -39,7 +45,7 @@ bool PieceShaper::canShape(const QString& line)
     if (line.isEmpty())
         return false;
     for (qsizetype start = 0; start < line.size();) {
-        start = pieceEnd(line, start);
+        start = pieceAt(line, start).end;
         if (start < 0)
             return false;
     }
@@ -48,23 +54,26 @@ bool PieceShaper::canShape(const QString& line)
 
 PieceShaper::Line PieceShaper::shape(const QString& line, const QFont& lineFont)
 {
-    if (lineFont != font || pieces.size() > mostPieces) {
+    if (lineFont != font || shapes.size() > mostShapes) {
         font = lineFont;
-        pieces.clear();
+        shapes.clear();
     }
-    // Copies, which share their glyphs: a piece added to the cache may move the others.
-    std::vector<Piece> parts;
+    // Copies, which share their glyphs: a shape added to the cache may move the others.
+    std::vector<Part> parts;
     for (qsizetype start = 0; start < line.size();) {
-        const qsizetype end = pieceEnd(line, start);
-        parts.push_back(piece(line.mid(start, end - start)));
-        start = end;
+        const Piece piece = pieceAt(line, start);
+        const QString characters = line.mid(piece.digitsEnd, piece.end - piece.digitsEnd);
+        for (qsizetype digit = start; digit < piece.digitsEnd; ++digit)
+            parts.push_back(shaped(line[digit], characters).digit);
+        parts.push_back(shaped(line[piece.digitsEnd - 1], characters).characters);
+        start = piece.end;
     }
     // One line as Qt lays out a line of several fonts: the largest ascent, descent and leading,
     // the leading above the ascent, and the height in whole pixels.
     qreal ascent = 0;
     qreal descent = 0;
     qreal leading = 0;
-    for (const Piece& part : parts) {
+    for (const Part& part : parts) {
         ascent = std::max(ascent, part.ascent);
         descent = std::max(descent, part.descent);
         leading = std::max(leading, part.leading);
@@ -72,7 +81,7 @@ PieceShaper::Line PieceShaper::shape(const QString& line, const QFont& lineFont)
     Line shaped;
     shaped.height = std::ceil(leading + ascent + descent);
     qreal left = 0;
-    for (const Piece& part : parts) {
+    for (const Part& part : parts) {
         shaped.runs.append(translated(part.runs, QPointF(left, leading + ascent)));
         left += part.advance;
     }
@@ -80,10 +89,11 @@ PieceShaper::Line PieceShaper::shape(const QString& line, const QFont& lineFont)
     return shaped;
 }
 
-const PieceShaper::Piece& PieceShaper::piece(const QString& text)
+const PieceShaper::DigitAndCharacters& PieceShaper::shaped(QChar digit, const QString& characters)
 {
-    auto found = pieces.constFind(text);
-    if (found != pieces.constEnd())
+    const QString text = digit + characters;
+    auto found = shapes.constFind(text);
+    if (found != shapes.constEnd())
         return *found;
     QTextLayout layout(text, font);
     QTextOption option(Qt::AlignLeft);
@@ -93,13 +103,17 @@ const PieceShaper::Piece& PieceShaper::piece(const QString& text)
     QTextLine line = layout.createLine();
     line.setLineWidth(1e6);
     layout.endLayout();
-    Piece shaped;
-    shaped.advance = line.horizontalAdvance();
-    shaped.ascent = line.ascent();
-    shaped.descent = line.descent();
-    shaped.leading = std::max<qreal>(0, line.leading());
-    shaped.runs = translated(line.glyphRuns(), QPointF(0, -shaped.ascent));
-    return *pieces.insert(text, shaped);
+    const qreal split = line.cursorToX(1);
+    Part part;
+    part.ascent = line.ascent();
+    part.descent = line.descent();
+    part.leading = std::max<qreal>(0, line.leading());
+    DigitAndCharacters shape{part, part};
+    shape.digit.runs = translated(line.glyphRuns(0, 1), QPointF(0, -part.ascent));
+    shape.digit.advance = split;
+    shape.characters.runs = translated(line.glyphRuns(1, characters.size()), QPointF(-split, -part.ascent));
+    shape.characters.advance = line.horizontalAdvance() - split;
+    return *shapes.insert(text, shape);
 }
 
 QList<QGlyphRun> translated(const QList<QGlyphRun>& runs, const QPointF& offset)

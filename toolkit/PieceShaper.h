@@ -6,11 +6,13 @@
 #include <QList>
 #include <QString>
 
-// Shapes a line such as a countdown's, digits then Chinese characters and again, a piece at a
-// time, each piece being digits and the characters after them, and each distinct piece only once:
-// a countdown changes some digits a second, and shaping its whole line again would be most of the
-// tick's work. The digits take the font of the characters after them, as in the whole line, and
-// nothing joins or kerns across a piece's end, so the glyphs stand where the whole line puts them.
+// Shapes a line such as a countdown's, digits then Chinese characters and again, from parts
+// shaped once each: every digit with the characters after its digits, and those characters. A
+// countdown changes some digits a second, and shaping its whole line again, or even each new
+// number, would be most of the tick's work. A digit is shaped with the characters after it, in one
+// item of their script as in the whole line, since that item's fonts are the ones it may take.
+// Nothing joins or kerns across a digit or a piece's end, so the glyphs stand where the whole line
+// puts them.
 class PieceShaper {
 public:
     struct Line {
@@ -26,18 +28,23 @@ public:
     Line shape(const QString& line, const QFont& font);
 
 private:
-    struct Piece {
-        QList<QGlyphRun> runs; // with the piece's left edge at x 0 and its baseline at y 0
+    struct Part {
+        QList<QGlyphRun> runs; // with the part's left edge at x 0 and its baseline at y 0
         qreal advance = 0;
         qreal ascent = 0;
         qreal descent = 0;
         qreal leading = 0;
     };
+    // One digit followed by Chinese characters, shaped as one.
+    struct DigitAndCharacters {
+        Part digit;
+        Part characters;
+    };
 
-    const Piece& piece(const QString& text);
+    const DigitAndCharacters& shaped(QChar digit, const QString& characters);
 
     QFont font;
-    QHash<QString, Piece> pieces;
+    QHash<QString, DigitAndCharacters> shapes;
 };
 
 // `runs` with every glyph moved by `offset`.

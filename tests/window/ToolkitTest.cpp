@@ -308,11 +308,19 @@ private slots:
 
     void piecesAreShapedWhereTheWholeLineWouldBe()
     {
-        for (const char* text : {"12天03小时45分07秒", "0天0小时0分0秒", "9秒", "12345天"}) {
-            for (const auto& [pixels, bold] : {std::pair(16, false), std::pair(75, false), std::pair(75, true)}) {
-                QFont font(QStringLiteral("SimHei"));
-                font.setPixelSize(pixels);
-                font.setBold(bold);
+        struct FontCase {
+            const char* family;
+            int pixels;
+            bool bold;
+        };
+        // Where SimHei is missing, its digits come from one font and its characters from another;
+        // the last family has both.
+        const FontCase fonts[] = {{"SimHei", 16, false}, {"SimHei", 75, false}, {"SimHei", 75, true}, {"WenQuanYi Micro Hei", 75, false}};
+        for (const char* text : {"12天03小时45分07秒", "0天0小时0分0秒", "9秒", "12345天", "1111天", "1234567890秒"}) {
+            for (const FontCase& fontCase : fonts) {
+                QFont font(QString::fromUtf8(fontCase.family));
+                font.setPixelSize(fontCase.pixels);
+                font.setBold(fontCase.bold);
                 const QString line = QString::fromUtf8(text);
                 QVERIFY(PieceShaper::canShape(line));
                 const PieceShaper::Line pieces = PieceShaper().shape(line, font);
@@ -329,12 +337,14 @@ private slots:
                 }
             }
         }
-        // One shaper over many lines of new pieces: its cache grows in the middle of lines too.
+        // One shaper over many lines of new characters: its cache grows in the middle of lines too.
         QFont font(QStringLiteral("SimHei"));
         font.setPixelSize(40);
         PieceShaper shaper;
         for (int n = 0; n < 300; ++n) {
-            const QString line = QStringLiteral("%1天%2小时%3秒").arg(3 * n).arg(3 * n + 1).arg(3 * n + 2);
+            QString line;
+            for (int piece = 0; piece < 3; ++piece)
+                line += QString::number(3 * n + piece) + QChar(0x4E00 + 3 * n + piece);
             QCOMPARE(shaper.shape(line, font).width, wholeLine(line, font).width);
         }
         for (const char* text : {"", "1234567890", "秒", "天9", "12天3", "12 天", "-1天", "a1天", "1天\u20282秒", "12天&3秒"})
