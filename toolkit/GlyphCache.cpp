@@ -37,20 +37,29 @@ QImage GlyphCache::render(const QRawFont& font, quint32 index) const
     return image;
 }
 
-std::vector<GlyphCache::Placed> GlyphCache::place(const QList<QGlyphRun>& runs)
+std::vector<GlyphCache::Placed> GlyphCache::place(const std::vector<Glyph>& toPlace)
 {
     std::vector<Placed> placed;
+    placed.reserve(toPlace.size());
+    for (const Glyph& glyph : toPlace) {
+        const auto key = std::pair(glyph.font, glyph.index);
+        auto drawn = glyphs.constFind(key);
+        if (drawn == glyphs.constEnd())
+            drawn = glyphs.insert(key, {render(glyph.font, glyph.index), imageArea(glyph.font, glyph.index).topLeft()});
+        placed.push_back(Placed{drawn->first, glyph.position.toPoint() + drawn->second});
+    }
+    return placed;
+}
+
+std::vector<GlyphCache::Glyph> GlyphCache::glyphsOf(const QList<QGlyphRun>& runs)
+{
+    std::vector<Glyph> glyphs;
     for (const QGlyphRun& run : runs) {
         const QRawFont font = run.rawFont();
         const QList<quint32> indexes = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
-        for (qsizetype i = 0; i < indexes.size(); ++i) {
-            const auto key = std::pair(font, indexes[i]);
-            auto glyph = glyphs.constFind(key);
-            if (glyph == glyphs.constEnd())
-                glyph = glyphs.insert(key, {render(font, indexes[i]), imageArea(font, indexes[i]).topLeft()});
-            placed.push_back(Placed{glyph->first, positions[i].toPoint() + glyph->second});
-        }
+        for (qsizetype i = 0; i < indexes.size(); ++i)
+            glyphs.push_back({font, indexes[i], positions[i]});
     }
-    return placed;
+    return glyphs;
 }

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QList>
 #include <QPoint>
+#include <QPointF>
 #include <QRawFont>
 
 #include <utility>
@@ -16,6 +17,13 @@ class QGlyphRun;
 // outlines every time, which costs milliseconds a line at the sizes a wall display uses.
 class GlyphCache {
 public:
+    // A glyph of a font, and where its origin on the baseline goes.
+    struct Glyph {
+        QRawFont font;
+        quint32 index = 0;
+        QPointF position;
+    };
+
     // One glyph's image and where it goes.
     struct Placed {
         QImage image;
@@ -29,7 +37,9 @@ public:
 
     // Glyphs are kept for one colour; another colour starts the cache afresh.
     void setColor(const QColor& color);
-    std::vector<Placed> place(const QList<QGlyphRun>& runs);
+    std::vector<Placed> place(const std::vector<Glyph>& glyphs);
+
+    static std::vector<Glyph> glyphsOf(const QList<QGlyphRun>& runs);
 
 private:
     QImage render(const QRawFont& font, quint32 index) const;

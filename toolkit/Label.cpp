@@ -163,23 +163,25 @@ void Label::layOutWhole(const QString& shown)
         line.setPosition(QPointF((fittedWidth - line.naturalTextWidth()) / 2, line.y()));
     }
     resize(fittedWidth, std::max(1, static_cast<int>(std::ceil(height))));
-    runs = layout->glyphRuns();
+    laidOut = GlyphCache::glyphsOf(layout->glyphRuns());
 }
 
 // One line, centred in the whole pixels it takes.
 void Label::layOutInPieces(const QString& shown)
 {
     layout.reset();
-    const PieceShaper::Line line = pieces.shape(shown, font);
+    PieceShaper::Line line = pieces.shape(shown, font);
     const int fittedWidth = std::max(1, static_cast<int>(std::ceil(line.width)));
-    runs = translated(line.runs, QPointF((fittedWidth - line.width) / 2, 0));
+    for (GlyphCache::Glyph& glyph : line.glyphs)
+        glyph.position.rx() += (fittedWidth - line.width) / 2;
+    laidOut = std::move(line.glyphs);
     resize(fittedWidth, std::max(1, static_cast<int>(std::ceil(line.height))));
 }
 
 void Label::placeGlyphs()
 {
     glyphs.setColor(colorvalue::toQColor(colour, palette().color(QPalette::WindowText)));
-    placed = glyphs.place(runs);
+    placed = glyphs.place(laidOut);
 }
 
 void Label::setFontColor(std::int32_t color)

@@ -74,7 +74,7 @@ private:
     // Derived from the text, the font and the colour by layOut() and placeGlyphs(); a text laid
     // out in pieces has no QTextLayout.
     std::unique_ptr<QTextLayout> layout;
-    QList<QGlyphRun> runs;
+    std::vector<GlyphCache::Glyph> laidOut;
     bool layoutStale = false; // the text changed while the label was hidden
     QList<int> underlined;
     PieceShaper pieces;

@@ -1,5 +1,6 @@
 #include "toolkit/PieceShaper.h"
 
+#include <QGlyphRun>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -7,9 +8,8 @@
 
 namespace {
 
-// A countdown's line needs ten digits before each of a few runs of characters; a cache past this
-// is not one.
-constexpr qsizetype mostShapes = 1000;
+// A countdown's line has a few runs of characters; a cache past this is not one.
+constexpr qsizetype mostRuns = 100;
 
 bool isDigit(QChar character)
 {
@@ -38,6 +38,15 @@ Piece pieceAt(const QString& line, qsizetype start)
     return digitsEnd > start && end > digitsEnd ? Piece{digitsEnd, end} : Piece{};
 }
 
+// The glyphs of `runs`, each moved by `offset`.
+std::vector<GlyphCache::Glyph> glyphsFrom(const QList<QGlyphRun>& runs, const QPointF& offset)
+{
+    std::vector<GlyphCache::Glyph> glyphs = GlyphCache::glyphsOf(runs);
+    for (GlyphCache::Glyph& glyph : glyphs)
+        glyph.position += offset;
+    return glyphs;
+}
+
 } // namespace
 
 bool PieceShaper::canShape(const QString& line)
@@ -54,18 +63,25 @@ bool PieceShaper::canShape(const QString& line)
 
 PieceShaper::Line PieceShaper::shape(const QString& line, const QFont& lineFont)
 {
-    if (lineFont != font || shapes.size() > mostShapes) {
+    if (lineFont != font || shapes.size() > mostRuns) {
         font = lineFont;
         shapes.clear();
     }
-    // Copies, which share their glyphs: a shape added to the cache may move the others.
+    // Copies, which share their glyphs: a run of characters added to the cache may move the others.
     std::vector<Part> parts;
     for (qsizetype start = 0; start < line.size();) {
         const Piece piece = pieceAt(line, start);
         const QString characters = line.mid(piece.digitsEnd, piece.end - piece.digitsEnd);
+        AfterDigits& afterDigits = shapes[characters];
+        const auto shapedAfter = [&](QChar digit) -> const DigitAndCharacters& {
+            std::optional<DigitAndCharacters>& shape = afterDigits[digit.unicode() - u'0'];
+            if (!shape)
+                shape = shapeTogether(digit, characters);
+            return *shape;
+        };
         for (qsizetype digit = start; digit < piece.digitsEnd; ++digit)
-            parts.push_back(shaped(line[digit], characters).digit);
-        parts.push_back(shaped(line[piece.digitsEnd - 1], characters).characters);
+            parts.push_back(shapedAfter(line[digit]).digit);
+        parts.push_back(shapedAfter(line[piece.digitsEnd - 1]).characters);
         start = piece.end;
     }
     // One line as Qt lays out a line of several fonts: the largest ascent, descent and leading,
@@ -82,19 +98,17 @@ PieceShaper::Line PieceShaper::shape(const QString& line, const QFont& lineFont)
     shaped.height = std::ceil(leading + ascent + descent);
     qreal left = 0;
     for (const Part& part : parts) {
-        shaped.runs.append(translated(part.runs, QPointF(left, leading + ascent)));
+        for (const GlyphCache::Glyph& glyph : part.glyphs)
+            shaped.glyphs.push_back({glyph.font, glyph.index, glyph.position + QPointF(left, leading + ascent)});
         left += part.advance;
     }
     shaped.width = left;
     return shaped;
 }
 
-const PieceShaper::DigitAndCharacters& PieceShaper::shaped(QChar digit, const QString& characters)
+PieceShaper::DigitAndCharacters PieceShaper::shapeTogether(QChar digit, const QString& characters) const
 {
     const QString text = digit + characters;
-    auto found = shapes.constFind(text);
-    if (found != shapes.constEnd())
-        return *found;
     QTextLayout layout(text, font);
     QTextOption option(Qt::AlignLeft);
     option.setWrapMode(QTextOption::NoWrap);
@@ -109,22 +123,9 @@ const PieceShaper::DigitAndCharacters& PieceShaper::shaped(QChar digit, const QS
     part.descent = line.descent();
     part.leading = std::max<qreal>(0, line.leading());
     DigitAndCharacters shape{part, part};
-    shape.digit.runs = translated(line.glyphRuns(0, 1), QPointF(0, -part.ascent));
+    shape.digit.glyphs = glyphsFrom(line.glyphRuns(0, 1), QPointF(0, -part.ascent));
     shape.digit.advance = split;
-    shape.characters.runs = translated(line.glyphRuns(1, characters.size()), QPointF(-split, -part.ascent));
+    shape.characters.glyphs = glyphsFrom(line.glyphRuns(1, characters.size()), QPointF(-split, -part.ascent));
     shape.characters.advance = line.horizontalAdvance() - split;
-    return *shapes.insert(text, shape);
-}
-
-QList<QGlyphRun> translated(const QList<QGlyphRun>& runs, const QPointF& offset)
-{
-    QList<QGlyphRun> moved;
-    for (QGlyphRun run : runs) {
-        QList<QPointF> positions = run.positions();
-        for (QPointF& position : positions)
-            position += offset;
-        run.setPositions(positions);
-        moved.append(run);
-    }
-    return moved;
+    return shape;
 }

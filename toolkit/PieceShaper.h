@@ -1,10 +1,14 @@
 #pragma once
 
+#include "toolkit/GlyphCache.h"
+
 #include <QFont>
-#include <QGlyphRun>
 #include <QHash>
-#include <QList>
 #include <QString>
+
+#include <array>
+#include <optional>
+#include <vector>
 
 // Shapes a line such as a countdown's, digits then Chinese characters and again, from parts
 // shaped once each: every digit with the characters after its digits, and those characters. A
@@ -16,7 +20,7 @@
 class PieceShaper {
 public:
     struct Line {
-        QList<QGlyphRun> runs; // with the line's left edge at x 0 and its top at y 0
+        std::vector<GlyphCache::Glyph> glyphs; // with the line's left edge at x 0 and its top at y 0
         qreal width = 0;
         qreal height = 0;
     };
@@ -29,7 +33,7 @@ public:
 
 private:
     struct Part {
-        QList<QGlyphRun> runs; // with the part's left edge at x 0 and its baseline at y 0
+        std::vector<GlyphCache::Glyph> glyphs; // with the part's left edge at x 0 and its baseline at y 0
         qreal advance = 0;
         qreal ascent = 0;
         qreal descent = 0;
@@ -41,11 +45,11 @@ private:
         Part characters;
     };
 
-    const DigitAndCharacters& shaped(QChar digit, const QString& characters);
+    // A run of characters shaped after each digit seen before it, by the digit's value.
+    using AfterDigits = std::array<std::optional<DigitAndCharacters>, 10>;
+
+    DigitAndCharacters shapeTogether(QChar digit, const QString& characters) const;
 
     QFont font;
-    QHash<QString, DigitAndCharacters> shapes;
+    QHash<QString, AfterDigits> shapes;
 };
-
-// `runs` with every glyph moved by `offset`.
-QList<QGlyphRun> translated(const QList<QGlyphRun>& runs, const QPointF& offset);

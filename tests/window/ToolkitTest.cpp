@@ -51,6 +51,15 @@ struct PlacedGlyph {
     QPointF position;
 };
 
+// Left to right: Qt gives one run per font, whatever the order of the glyphs on the line.
+std::vector<PlacedGlyph> leftToRight(std::vector<PlacedGlyph> glyphs)
+{
+    std::sort(glyphs.begin(), glyphs.end(), [](const PlacedGlyph& a, const PlacedGlyph& b) {
+        return a.position.x() < b.position.x();
+    });
+    return glyphs;
+}
+
 std::vector<PlacedGlyph> placedGlyphs(const QList<QGlyphRun>& runs)
 {
     std::vector<PlacedGlyph> glyphs;
@@ -58,11 +67,15 @@ std::vector<PlacedGlyph> placedGlyphs(const QList<QGlyphRun>& runs)
         for (qsizetype i = 0; i < run.glyphIndexes().size(); ++i)
             glyphs.push_back({run.rawFont().familyName(), run.glyphIndexes()[i], run.positions()[i]});
     }
-    // Left to right: Qt gives one run per font, whatever the order of the glyphs on the line.
-    std::sort(glyphs.begin(), glyphs.end(), [](const PlacedGlyph& a, const PlacedGlyph& b) {
-        return a.position.x() < b.position.x();
-    });
-    return glyphs;
+    return leftToRight(glyphs);
+}
+
+std::vector<PlacedGlyph> placedGlyphs(const std::vector<GlyphCache::Glyph>& glyphs)
+{
+    std::vector<PlacedGlyph> placed;
+    for (const GlyphCache::Glyph& glyph : glyphs)
+        placed.push_back({glyph.font.familyName(), glyph.index, glyph.position});
+    return leftToRight(placed);
 }
 
 // What Qt's own layout of `text` as one line gives.
@@ -328,7 +341,7 @@ private slots:
                 QCOMPARE(pieces.width, whole.width);
                 QCOMPARE(pieces.height, whole.height);
                 const std::vector<PlacedGlyph>& expected = whole.glyphs;
-                const std::vector<PlacedGlyph> actual = placedGlyphs(pieces.runs);
+                const std::vector<PlacedGlyph> actual = placedGlyphs(pieces.glyphs);
                 QCOMPARE(actual.size(), expected.size());
                 for (std::size_t i = 0; i < actual.size(); ++i) {
                     QCOMPARE(actual[i].family, expected[i].family);
