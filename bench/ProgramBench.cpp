@@ -104,6 +104,29 @@ std::size_t fingerprint(const QRect& band)
     return qHashBits(image.constBits(), static_cast<std::size_t>(image.sizeInBytes()));
 }
 
+// The columns of `band` that hold white text, widened by the band's height on each side: the
+// only part that changes, and at 4K a sixth of the band to grab again and again.
+QRect textColumns(const QRect& band)
+{
+    const QImage image = grab(band);
+    int left = image.width();
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (white(row[x])) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    if (right < 0)
+        return band;
+    const int from = std::max(0, left - band.height());
+    const int to = std::min(image.width(), right + 1 + band.height());
+    return QRect(band.x() + from, band.y(), to - from, band.height());
+}
+
 std::vector<std::filesystem::path> tasksOf(qint64 pid)
 {
     std::vector<std::filesystem::path> tasks;
@@ -234,17 +257,19 @@ int main(int argc, char* argv[])
     std::vector<double> delays;
     int missed = 0;
     for (int i = 0; i < seconds; ++i, second += 1000.0) {
+        sleepUntilMs(second - 60);
+        const QRect watched = textColumns(bands.countdown);
         sleepUntilMs(second - 15);
-        const std::size_t before = fingerprint(bands.countdown);
+        const std::size_t before = fingerprint(watched);
         double changed = -1;
         while (realtimeMs() < second + 950) {
-            if (fingerprint(bands.countdown) != before) {
+            if (fingerprint(watched) != before) {
                 changed = realtimeMs() - second;
                 break;
             }
-            // Look closely around the second, and only now and then after it.
-            if (realtimeMs() > second + 100)
-                sleepUntilMs(realtimeMs() + 10);
+            // Look closely around the second, and only now and then after it. Even closely, with a
+            // pause: on two cores, looking without one would keep the program from its tick.
+            sleepUntilMs(realtimeMs() + (realtimeMs() > second + 100 ? 10 : 1));
         }
         if (changed < 0)
             ++missed;
