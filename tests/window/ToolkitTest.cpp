@@ -15,6 +15,7 @@
 
 #include <QBuffer>
 #include <QTextLayout>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -137,6 +138,39 @@ private slots:
         label.move(40, 56);
         label.setCaption("a much longer text than before");
         QCOMPARE(label.pos(), QPoint(40, 56));
+    }
+
+    // What the window holds after each change of the text must be what a fresh window of the last
+    // text holds: the label repaints only what changed, and must leave nothing of the glyphs gone.
+    void labelRepaintsWhatItsTextChanges()
+    {
+        const auto shown = [](const std::vector<std::string>& captions) {
+            QWidget window;
+            window.setAutoFillBackground(true);
+            window.resize(900, 200);
+            Label label(&window);
+            label.setFontSize(50);
+            label.setFontColor(0xFFFFFF);
+            label.setCaption(captions.front());
+            window.show();
+            if (!QTest::qWaitForWindowExposed(&window))
+                return QImage();
+            for (const std::string& caption : captions) {
+                label.setCaption(caption);
+                QCoreApplication::processEvents();
+            }
+            return window.screen()->grabWindow(window.winId()).toImage();
+        };
+        const std::vector<std::vector<std::string>> changes = {
+            {"1天02小时08分59秒", "1天02小时09分00秒", "1天02小时09分01秒"},
+            {"10天0小时0分0秒", "9天23小时59分59秒"},
+            {"88秒", "11秒"},
+        };
+        for (const auto& captions : changes) {
+            const QImage last = shown({captions.back()});
+            QVERIFY(!last.isNull());
+            QCOMPARE(shown(captions), last);
+        }
     }
 
     void noColourDrawsInTheWindowTextColour()
