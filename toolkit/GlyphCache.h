@@ -31,7 +31,7 @@ public:
         QRect area() const { return QRect(position, image.size()); }
         bool operator==(const Placed& other) const
         {
-            return image.cacheKey() == other.image.cacheKey() && position == other.position;
+            return position == other.position && image.cacheKey() == other.image.cacheKey();
         }
     };
 

@@ -98,15 +98,16 @@ void Label::setFontBold(bool value)
     update();
 }
 
-// The glyphs that went and came. A countdown changes a digit or two a second, and redrawing only
-// those keeps the tick cheap.
-QRegion Label::changedArea(const std::vector<GlyphCache::Placed>& before, const std::vector<GlyphCache::Placed>& after)
+// The rectangle around the glyphs that went and came. A countdown changes a digit or two a second,
+// and redrawing only those keeps the tick cheap; one rectangle is painted and sent to the screen in
+// one piece, where the glyphs' own areas would be several.
+QRect Label::changedArea(const std::vector<GlyphCache::Placed>& before, const std::vector<GlyphCache::Placed>& after)
 {
-    QRegion area;
+    QRect area;
     for (const auto& [from, to] : {std::pair(&before, &after), std::pair(&after, &before)}) {
         for (const GlyphCache::Placed& glyph : *from) {
             if (std::find(to->begin(), to->end(), glyph) == to->end())
-                area += glyph.area();
+                area |= glyph.area();
         }
     }
     return area;

@@ -60,7 +60,7 @@ private:
     void layOutWhole(const QString& shown);
     void layOutInPieces(const QString& shown);
     void placeGlyphs();
-    static QRegion changedArea(const std::vector<GlyphCache::Placed>& before, const std::vector<GlyphCache::Placed>& after);
+    static QRect changedArea(const std::vector<GlyphCache::Placed>& before, const std::vector<GlyphCache::Placed>& after);
 
     std::string text;
     std::string face = "MS Sans Serif";
