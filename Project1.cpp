@@ -4,6 +4,30 @@
 
 #include <QApplication>
 
+#if defined(Q_OS_UNIX)
+#include <unistd.h>
+#endif
+
+namespace {
+
+#if defined(Q_OS_UNIX)
+// Where no session bus address is given, the bus library would run dbus-launch to start a bus for
+// Qt's accessibility bridge: a fork that holds up the first frame, 25 ms at 4K, and a bus left
+// running behind a kiosk wherever dbus-launch is installed. The bus's standard place is given
+// instead, so that a bus there is used and none is started.
+void useOnlyARunningSessionBus()
+{
+    if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
+        return;
+    QByteArray runtimeFolder = qgetenv("XDG_RUNTIME_DIR");
+    if (runtimeFolder.isEmpty())
+        runtimeFolder = "/run/user/" + QByteArray::number(getuid());
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + runtimeFolder + "/bus");
+}
+#endif
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
     // On X, Qt sends the window's changes without shared memory: with it, each second's repaint
@@ -11,6 +35,9 @@ int main(int argc, char* argv[])
     // sending those few pixels.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
+#if defined(Q_OS_UNIX)
+    useOnlyARunningSessionBus();
+#endif
     QApplication application(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     Application::setTitle("Ombrik倒计时软件");
