@@ -6,11 +6,9 @@
 
 #if defined(Q_OS_UNIX)
 #include <unistd.h>
-#endif
 
 namespace {
 
-#if defined(Q_OS_UNIX)
 // Where no session bus address is given, the bus library would run dbus-launch to start a bus for
 // Qt's accessibility bridge: a fork that holds up the first frame, 25 ms at 4K, and a bus left
 // running behind a kiosk wherever dbus-launch is installed. The bus's standard place is given
@@ -24,9 +22,9 @@ void useOnlyARunningSessionBus()
         runtimeFolder = "/run/user/" + QByteArray::number(getuid());
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + runtimeFolder + "/bus");
 }
-#endif
 
 } // namespace
+#endif
 
 int main(int argc, char* argv[])
 {
