@@ -1,15 +1,19 @@
 #include "core/AtomicFile.h"
 
+#include <algorithm>
+#include <atomic>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #ifdef _WIN32
-#include <algorithm>
 #include <windows.h>
 #else
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -18,7 +22,7 @@ namespace atomicfile {
 
 namespace {
 
-// New files are named after the file they replace, with this mark and a unique ending.
+// New files are named after the file they replace, with this mark, the saving process and a count.
 constexpr char newFileMark[] = ".new-";
 
 [[noreturn]] void fail(const std::string& what)
@@ -26,31 +30,78 @@ constexpr char newFileMark[] = ".new-";
     throw std::runtime_error(what);
 }
 
-// New files of saves that were cut short (the program killed between naming the new file and
-// renaming it) are removed by the next save.
-void removeLeftovers(const std::filesystem::path& target)
+std::filesystem::path newFileName(const std::filesystem::path& target, unsigned long process)
+{
+    static std::atomic<unsigned> count = 0;
+    std::filesystem::path name = target;
+    name += newFileMark + std::to_string(process) + "-" + std::to_string(++count);
+    return name;
+}
+
+bool isNumber(std::string_view text)
+{
+    return !text.empty() && text.size() <= 10
+        && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The process whose new file this name is, when it is one: digits, a hyphen and digits after the
+// mark. Other names, a user's "opt.ini.new-backup" say, are nobody's new file.
+std::optional<unsigned long> savingProcess(std::string_view name, const std::filesystem::path& target)
 {
     const std::string prefix = target.filename().string() + newFileMark;
-    std::error_code error;
-    const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-        if (entry->path().filename().string().starts_with(prefix)) {
-            std::error_code ignored;
-            std::filesystem::remove(entry->path(), ignored);
-        }
+    if (!name.starts_with(prefix))
+        return std::nullopt;
+    const std::string_view ending = name.substr(prefix.size());
+    const std::size_t hyphen = ending.find('-');
+    if (hyphen == std::string_view::npos || !isNumber(ending.substr(0, hyphen)) || !isNumber(ending.substr(hyphen + 1)))
+        return std::nullopt;
+    return std::stoul(std::string(ending.substr(0, hyphen)));
+}
+
+// The file a path names, its symbolic links followed, so that a save replaces the file a link
+// points to (one settings file shared by several screens) and the link stays.
+std::filesystem::path linkTarget(const std::filesystem::path& path)
+{
+    std::filesystem::path target = path;
+    for (int links = 0; std::filesystem::is_symlink(target); ++links) {
+        if (links == 40)
+            fail("too many symbolic links at " + path.string());
+        const std::filesystem::path next = std::filesystem::read_symlink(target);
+        target = next.is_absolute() ? next : target.parent_path() / next;
     }
+    return target;
 }
 
 #ifdef _WIN32
+
+unsigned long currentProcess()
+{
+    return GetCurrentProcessId();
+}
+
+bool isRunning(unsigned long process)
+{
+    const HANDLE handle = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(process));
+    if (!handle)
+        return GetLastError() == ERROR_ACCESS_DENIED;
+    DWORD code = 0;
+    const bool running = GetExitCodeProcess(handle, &code) && code == STILL_ACTIVE;
+    CloseHandle(handle);
+    return running;
+}
+
+// A new file still being written is open without sharing, and the system refuses to delete it.
+void removeIfAbandoned(const std::filesystem::path& path)
+{
+    DeleteFileW(path.c_str());
+}
 
 class TemporaryFile {
 public:
     explicit TemporaryFile(const std::filesystem::path& target)
     {
-        static unsigned counter = 0;
         for (int attempt = 0; attempt < 100 && handle == INVALID_HANDLE_VALUE; ++attempt) {
-            name = target;
-            name += std::filesystem::path(newFileMark).native() + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter);
+            name = newFileName(target, currentProcess());
             handle = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
             if (handle == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
                 break;
@@ -115,6 +166,29 @@ std::string systemError(const std::string& what)
     return what + ": " + std::strerror(errno);
 }
 
+unsigned long currentProcess()
+{
+    return static_cast<unsigned long>(getpid());
+}
+
+bool isRunning(unsigned long process)
+{
+    return ::kill(static_cast<pid_t>(process), 0) == 0 || errno == EPERM;
+}
+
+// A new file is locked from its creation until it has been renamed: one that can be locked is no
+// longer being written, also by a process this one cannot see (another machine, another
+// container).
+void removeIfAbandoned(const std::filesystem::path& path)
+{
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    if (flock(descriptor, LOCK_EX | LOCK_NB) == 0)
+        unlink(path.c_str());
+    ::close(descriptor);
+}
+
 // The new file. Where the system allows, it has no name until it is complete, so that a
 // crash while writing leaves nothing behind; it is named just before the rename.
 class TemporaryFile {
@@ -124,20 +198,27 @@ public:
 #ifdef O_TMPFILE
         const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
         descriptor = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-        if (descriptor >= 0)
-            return;
 #endif
-        std::string pattern = target.string() + newFileMark + "XXXXXX";
-        descriptor = mkstemp(pattern.data());
-        if (descriptor < 0)
+        for (int attempt = 0; attempt < 100 && descriptor < 0; ++attempt) {
+            name = newFileName(target, currentProcess());
+            descriptor = open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+            if (descriptor < 0 && errno != EEXIST)
+                break;
+        }
+        if (descriptor < 0) {
+            name.clear();
             fail(systemError("cannot create a new file beside " + target.string()));
-        name = pattern;
+        }
+        if (flock(descriptor, LOCK_EX) != 0) {
+            const std::string error = systemError("cannot lock the new file");
+            discard();
+            fail(error);
+        }
     }
     ~TemporaryFile()
     {
-        close();
-        if (!committed && !name.empty())
-            unlink(name.c_str());
+        if (!committed)
+            discard();
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -158,31 +239,36 @@ public:
             fail(systemError("cannot flush the new file"));
     }
 
+    // Renamed while still open and locked, so that no other save takes it for a leftover.
     void moveOver(const std::filesystem::path& target)
     {
         if (name.empty())
             giveName(target);
-        const int closed = ::close(descriptor);
-        descriptor = -1;
-        if (closed != 0)
-            fail(systemError("cannot close " + name));
         if (rename(name.c_str(), target.c_str()) != 0)
             fail(systemError("cannot replace " + target.string()));
         committed = true;
+        close();
         syncFolder(target.parent_path());
     }
 
 private:
     void giveName(const std::filesystem::path& target)
     {
-        static unsigned counter = 0;
-        const std::string wanted = target.string() + newFileMark + std::to_string(getpid()) + "-" + std::to_string(++counter);
+        const std::string wanted = newFileName(target, currentProcess()).string();
         const std::string self = "/proc/self/fd/" + std::to_string(descriptor);
         if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, wanted.c_str(), AT_SYMLINK_FOLLOW) != 0)
             fail(systemError("cannot name the new file " + wanted));
         name = wanted;
     }
 
+    void discard()
+    {
+        if (!name.empty())
+            unlink(name.c_str());
+        close();
+    }
+
+    // The contents were flushed before the rename: a failing close loses nothing.
     void close()
     {
         if (descriptor >= 0)
@@ -193,7 +279,7 @@ private:
     // Makes the rename itself durable; the new contents are already on disk.
     static void syncFolder(const std::filesystem::path& folder)
     {
-        const int folderDescriptor = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+        const int folderDescriptor = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (folderDescriptor >= 0) {
             fsync(folderDescriptor);
             ::close(folderDescriptor);
@@ -221,21 +307,37 @@ mode_t checkReplaceable(const std::filesystem::path& path)
 
 #endif
 
+// New files of saves that were cut short (the program killed between naming the new file and
+// renaming it) are removed by a later save: only names of ours, of a process that has ended, and
+// no longer open for writing, so that a save of another program going on beside this one keeps
+// its new file.
+void removeLeftovers(const std::filesystem::path& target)
+{
+    std::error_code error;
+    const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        const auto process = savingProcess(entry->path().filename().string(), target);
+        if (process && *process != currentProcess() && !isRunning(*process))
+            removeIfAbandoned(entry->path());
+    }
+}
+
 } // namespace
 
 void replace(const std::filesystem::path& path, std::string_view contents)
 {
-    removeLeftovers(path);
+    const std::filesystem::path target = linkTarget(path);
+    removeLeftovers(target);
 #ifdef _WIN32
-    checkReplaceable(path);
-    TemporaryFile file(path);
+    checkReplaceable(target);
+    TemporaryFile file(target);
     file.write(contents);
 #else
-    const mode_t mode = checkReplaceable(path);
-    TemporaryFile file(path);
+    const mode_t mode = checkReplaceable(target);
+    TemporaryFile file(target);
     file.write(contents, mode);
 #endif
-    file.moveOver(path);
+    file.moveOver(target);
 }
 
 } // namespace atomicfile

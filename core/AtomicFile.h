@@ -6,7 +6,8 @@
 // Replaces a file's whole contents in one step: the new contents go to a new file in the same
 // folder, which is flushed and then renamed over the old one. A crash or a full disk leaves either
 // the old file or the new one, never a mix, and a failure leaves no new file behind.
-// Never creates a folder, and never replaces a read-only file.
+// A symbolic link is followed: the file it points to is replaced, in that file's folder, and the
+// link stays. Never creates a folder, and never replaces a read-only file.
 // Throws std::runtime_error on any failure.
 namespace atomicfile {
 

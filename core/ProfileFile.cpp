@@ -2,9 +2,10 @@
 
 #include "core/AtomicFile.h"
 #include "core/ProfileText.h"
+#include "core/RegularFile.h"
 
-#include <fstream>
 #include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -56,15 +57,15 @@ bool equalIgnoringCase(std::string_view a, std::string_view b)
     return true;
 }
 
-// The line that starts at `begin`, with its line break (LF or CR LF) left out.
+// The line that starts at `begin`, with its line break left out. As in the Windows profile
+// functions, CR LF, LF and a carriage return alone each end a line.
 Line lineAt(std::string_view contents, std::size_t begin)
 {
-    const std::size_t feed = contents.find('\n', begin);
-    if (feed == std::string_view::npos)
+    const std::size_t end = contents.find_first_of("\r\n", begin);
+    if (end == std::string_view::npos)
         return Line{begin, contents.size(), contents.size()};
-    // A carriage return belongs to the line break only right before the line feed.
-    const std::size_t end = feed > begin && contents[feed - 1] == '\r' ? feed - 1 : feed;
-    return Line{begin, end, feed + 1};
+    const bool crLf = contents.substr(end, 2) == "\r\n";
+    return Line{begin, end, end + (crLf ? 2 : 1)};
 }
 
 std::string_view textOf(std::string_view contents, const Line& line)
@@ -135,10 +136,15 @@ std::string_view dropQuotes(std::string_view value)
 // The line break the file already uses; a new file gets the Windows one.
 std::string_view lineBreakOf(std::string_view contents)
 {
-    const std::size_t feed = contents.find('\n');
-    if (feed == std::string_view::npos || (feed > 0 && contents[feed - 1] == '\r'))
-        return "\r\n";
-    return "\n";
+    const Line first = lineAt(contents, 0);
+    if (first.next - first.end == 1)
+        return contents[first.end] == '\n' ? "\n" : "\r";
+    return "\r\n";
+}
+
+bool endsInLineBreak(std::string_view contents)
+{
+    return contents.ends_with('\n') || contents.ends_with('\r');
 }
 
 std::string withValue(std::string contents, std::string_view section, std::string_view key, std::string_view value)
@@ -168,25 +174,10 @@ std::string withValue(std::string contents, std::string_view section, std::strin
         else
             contents.insert(last.next, entry + std::string(lineBreak));
     } else {
-        if (!contents.empty() && contents.back() != '\n')
+        if (!contents.empty() && !endsInLineBreak(contents))
             contents += lineBreak;
         contents.append("[").append(section).append("]").append(lineBreak).append(entry).append(lineBreak);
     }
-    return contents;
-}
-
-std::optional<std::string> readContents(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file)
-        return std::nullopt;
-    const std::streamoff size = file.tellg();
-    if (size < 0)
-        return std::nullopt;
-    std::string contents(static_cast<std::size_t>(size), '\0');
-    file.seekg(0);
-    if (!file.read(contents.data(), size))
-        return std::nullopt;
     return contents;
 }
 
@@ -196,6 +187,25 @@ std::string pathText(const std::filesystem::path& path)
     return std::string(utf8.begin(), utf8.end());
 }
 
+// A line break inside a value would end its line and make the rest a line of its own.
+bool holdsLineBreak(std::string_view value)
+{
+    return value.find_first_of("\r\n") != std::string_view::npos;
+}
+
+// The file as it stands: nothing when there is none, a failure when the path holds something
+// that is not a regular file.
+ProfileText currentContents(const std::filesystem::path& path)
+{
+    std::error_code error;
+    if (std::filesystem::status(path, error).type() == std::filesystem::file_type::not_found)
+        return {};
+    const auto bytes = regularfile::read(path);
+    if (!bytes)
+        throw std::runtime_error("not a regular file");
+    return ProfileText::fromFileBytes(*bytes);
+}
+
 } // namespace
 
 ProfileFile::ProfileFile(std::filesystem::path path) : filePath(std::move(path)) {}
@@ -203,7 +213,7 @@ ProfileFile::ProfileFile(std::filesystem::path path) : filePath(std::move(path))
 std::string ProfileFile::readString(std::string_view section, std::string_view key,
                                     std::string_view defaultValue) const
 {
-    const auto bytes = readContents(filePath);
+    const auto bytes = regularfile::read(filePath);
     if (!bytes)
         return std::string(defaultValue);
     const ProfileText contents = ProfileText::fromFileBytes(*bytes);
@@ -217,18 +227,16 @@ std::string ProfileFile::readString(std::string_view section, std::string_view k
 void ProfileFile::writeStrings(std::string_view section, const Values& values) const
 {
     try {
-        std::error_code error;
-        ProfileText contents;
-        if (std::filesystem::exists(filePath, error)) {
-            const auto old = readContents(filePath);
-            if (!old)
-                throw std::runtime_error("unreadable");
-            contents = ProfileText::fromFileBytes(*old);
-        }
+        ProfileText contents = currentContents(filePath);
         std::string text = contents.text();
-        for (const auto& [key, value] : values)
+        for (const auto& [key, value] : values) {
+            if (holdsLineBreak(value))
+                throw std::invalid_argument("a line break in a value");
             text = withValue(std::move(text), section, key, contents.valueFromUtf8(value));
+        }
         contents.setText(std::move(text));
+        if (!contents.readsBackAsWritten())
+            throw std::runtime_error("the file would read back in another encoding");
         atomicfile::replace(filePath, contents.fileBytes());
     } catch (const std::exception&) {
         throw FileWriteError("Unable to write to " + pathText(filePath));

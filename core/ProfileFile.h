@@ -31,6 +31,9 @@ public:
     // file stays exactly as it was. A key is replaced where it stands, a missing key goes to the end
     // of its section, a missing section to the end of the file; a missing file is created, a missing
     // folder is not. Every other byte stays as it was.
+    // Refused, and the file left as it was: a value that holds a line break, a path that holds
+    // something other than a regular file (after following links), and a change after which the
+    // file would read back in another encoding (see ProfileText::readsBackAsWritten).
     // Throws FileWriteError "Unable to write to <path>".
     void writeStrings(std::string_view section, const Values& values) const;
 

@@ -78,18 +78,27 @@ void appendUtf8(std::string& out, char32_t value)
     }
 }
 
-// Valid UTF-8 with at least one character beyond ASCII.
+// Valid UTF-8 with at least one character of three bytes or more.
 bool looksLikeUtf8(std::string_view bytes)
 {
-    bool beyondAscii = false;
+    bool wide = false;
     for (std::size_t index = 0; index < bytes.size();) {
         const auto character = characterAt(bytes, index, false);
         if (!character)
             return false;
-        beyondAscii = beyondAscii || character->length > 1;
+        wide = wide || character->length > 2;
         index += character->length;
     }
-    return beyondAscii;
+    return wide;
+}
+
+bool isAscii(std::string_view bytes)
+{
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
 }
 
 // Every character of `utf8` that `keep` accepts; the rest, and bytes that are no character,
@@ -204,6 +213,15 @@ std::string ProfileText::fileBytes() const
         return std::string(utf16BigEndianMark) + textToUtf16(contents, true) + oddByte;
     }
     return contents;
+}
+
+bool ProfileText::readsBackAsWritten() const
+{
+    if (textEncoding != Encoding::Codepage936 && textEncoding != Encoding::Utf8)
+        return true;
+    if (contents.find('\0') != std::string::npos)
+        return false;
+    return isAscii(contents) || fromFileBytes(contents).encoding() == textEncoding;
 }
 
 std::string ProfileText::valueToUtf8(std::string_view value, std::size_t codepageByteLimit) const

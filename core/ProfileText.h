@@ -7,7 +7,9 @@
 // A profile file's text in the form the profile rules work on: 8-bit text in which ASCII stands
 // for itself. The file may be in code page 936, in UTF-8 with or without a byte-order mark, or in
 // UTF-16 with a byte-order mark. A file without a mark is UTF-8 only when all of it is valid UTF-8
-// and it holds at least one multi-byte character; otherwise it is code page 936, as is a new file.
+// and it holds at least one character of three or four bytes, as every Chinese character is;
+// otherwise it is code page 936, as is a new file. Many code page 936 texts are valid UTF-8 in
+// two-byte characters (实 is CA B5, ʵ in UTF-8), so these alone do not make a file UTF-8.
 // fileBytes() gives the file back in the encoding it was read in, byte for byte where the text
 // was not changed (a UTF-16 file's lone surrogates and odd last byte included).
 class ProfileText {
@@ -21,6 +23,10 @@ public:
     const std::string& text() const { return contents; }
     void setText(std::string text) { contents = std::move(text); }
     std::string fileBytes() const;
+    // Whether fileBytes() would be read again as the same text: not when, without a mark, they
+    // would be taken for the other 8-bit encoding (all ASCII reads the same in both), nor when
+    // they hold a NUL byte, which no 8-bit text file does (UTF-16 without its mark does).
+    bool readsBackAsWritten() const;
 
     // A value taken from text(), as UTF-8, cut to the whole characters whose code page 936 form
     // fits `codepageByteLimit` bytes. What stands for no character becomes U+FFFD.

@@ -1,5 +1,6 @@
 // Any file, any key of ours, any plain value: after the write the key reads back as written, and
-// the write changed one line of the file's text, or added lines, and nothing else. The text is
+// the write changed one line of the file's text, or added lines, and nothing else; or the write
+// was refused and the file is as it was. The text is
 // compared in the form the profile rules see, so that a UTF-16 file is compared by its characters.
 #include "core/ProfileFile.h"
 #include "core/ProfileText.h"
@@ -70,7 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         file << before;
     }
     const ProfileFile file(path);
-    file.writeStrings("canshu", {{key, value}});
+    try {
+        file.writeStrings("canshu", {{key, value}});
+    } catch (const FileWriteError&) {
+        check(contentsOf(path) == before);
+        return 0;
+    }
     check(file.readString("canshu", key, "<absent>") == value);
 
     check(ProfileText::fromFileBytes(before).fileBytes() == before);
@@ -85,6 +91,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ++suffix;
     // What the write took away lies within one line.
     const std::string removed = before.substr(prefix, before.size() - prefix - suffix);
-    check(removed.find('\n') == std::string::npos);
+    check(removed.find_first_of("\r\n") == std::string::npos);
     return 0;
 }

@@ -4,9 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+
 #ifndef _WIN32
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -34,6 +41,8 @@ INSTANTIATE_TEST_SUITE_P(Rules, ProfileRead, testing::Values(
     ReadCase{"Crlf", "[canshu]\r\nbiaoti_top=100\r\nbiaoti_size=80\r\n", "biaoti_size", "80"},
     ReadCase{"Lf", "[canshu]\nbiaoti_top=100\nbiaoti_size=80\n", "biaoti_top", "100"},
     ReadCase{"NoFinalLineBreak", "[canshu]\nbiaoti_top=100", "biaoti_top", "100"},
+    ReadCase{"CarriageReturnsOnly", "[canshu]\rbiaoti_top=100\rbiaoti_size=80\r", "biaoti_size", "80"},
+    ReadCase{"MixedLineBreaks", "[canshu]\r\nbiaoti_top=1\rbiaoti_size=2\nbiaoti_color=3", "biaoti_color", "3"},
     ReadCase{"CapitalKey", "[canshu]\nBIAOTI_TOP=7\n", "biaoti_top", "7"},
     ReadCase{"CapitalSection", "[CanShu]\nbiaoti_top=7\n", "biaoti_top", "7"},
     ReadCase{"BlanksDropped", "  [ canshu ]  \n\t biaoti_top \t=  7 8 \t\n", "biaoti_top", "7 8"},
@@ -108,7 +117,9 @@ INSTANTIATE_TEST_SUITE_P(Layouts, ProfileWrite, testing::Values(
     WriteCase{"MissingKeyWithoutFinalLineBreak", "[canshu]\r\na=1", {{"biaoti_top", "5"}},
               "[canshu]\r\na=1\r\nbiaoti_top=5"},
     WriteCase{"LastLineEndsInCarriageReturnOnly", "[canshu]\r", {{"biaoti_top", "5"}},
-              "[canshu]\r\r\nbiaoti_top=5"},
+              "[canshu]\rbiaoti_top=5\r"},
+    WriteCase{"CarriageReturnsOnlyReplacedWithinTheLine", "[canshu]\rbiaoti_top=1\rbiaoti_size=2\r",
+              {{"biaoti_top", "5"}, {"biaoti_color", "3"}}, "[canshu]\rbiaoti_top=5\rbiaoti_size=2\rbiaoti_color=3\r"},
     WriteCase{"MissingKeyInEmptySection", "[canshu]\n[other]\n", {{"biaoti_top", "5"}},
               "[canshu]\nbiaoti_top=5\n[other]\n"},
     WriteCase{"MissingSection", "[other]\nb=2", {{"biaoti_top", "5"}}, "[other]\nb=2\n[canshu]\nbiaoti_top=5\n"},
@@ -195,6 +206,162 @@ INSTANTIATE_TEST_SUITE_P(Ways, ProfileWriteFailure, testing::Values(
         return folder / "opt.ini";
     }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Refused writes change nothing: a value with a line break would make its rest a line of its own,
+// and a file that would read back in another encoding would show its other values garbled.
+struct RefusedCase {
+    const char* name;
+    std::string before;
+    std::string value;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
+
+class ProfileWriteRefused : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(ProfileWriteRefused, LeavesTheFileAsItWas)
+{
+    TemporaryFolder folder;
+    const ProfileFile file(folder / "opt.ini");
+    writeBytes(file.path(), GetParam().before);
+    EXPECT_THROW(file.writeStrings("canshu", {{"biaoti_top", "5"}, {"biaoti_text", GetParam().value}}), FileWriteError);
+    EXPECT_EQ(readBytes(file.path()), GetParam().before);
+    EXPECT_EQ(folder.entryCount(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, ProfileWriteRefused, testing::Values(
+    RefusedCase{"LineFeed", oldContents, "x\nbiaoti_top=abc"},
+    RefusedCase{"CarriageReturn", oldContents, "x\rbiaoti_top=abc"},
+    RefusedCase{"CrLf", oldContents, "x\r\ny"},
+    RefusedCase{"Utf16WithoutMark", utf16Bytes(u"[canshu]\r\nbiaoti_text=old\r\n").substr(2), "new"},
+    // The byte FF alone keeps this code page 936 file from being valid UTF-8 (涓 is E4 B8, 瑼 AD 41,
+    // together 中A in UTF-8); without it the file would read as UTF-8.
+    RefusedCase{"WouldTurnIntoUtf8", "[canshu]\r\nbiaoti_text=\xE4\xB8\xAD\x41\r\nbiaoti_top=\xFF\r\n", "涓瑼"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What stands at the settings path may be anything; a read takes what is not a regular file as
+// absent, at once, and a write fails.
+struct OddPathCase {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> arrange;
+};
+
+void PrintTo(const OddPathCase& c, std::ostream* out) { *out << c.name; }
+
+class ProfileOddPath : public testing::TestWithParam<OddPathCase> {};
+
+TEST_P(ProfileOddPath, ReadsAsAbsentAndRefusesWrites)
+{
+    TemporaryFolder folder;
+    const std::filesystem::path path = folder / "opt.ini";
+    GetParam().arrange(path);
+    const auto kind = std::filesystem::symlink_status(path).type();
+    const ProfileFile file(path);
+    auto read = std::async(std::launch::async, [&file] { return file.readString("canshu", "biaoti_top", "biaoti_top"); });
+    if (read.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        writeBytes(path, ""); // a writer at the other end lets a blocked open go on
+        FAIL() << "the read blocked";
+    }
+    EXPECT_EQ(read.get(), "biaoti_top");
+    EXPECT_THROW(file.writeStrings("canshu", {{"biaoti_top", "5"}}), FileWriteError);
+    EXPECT_EQ(std::filesystem::symlink_status(path).type(), kind);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ProfileOddPath, testing::Values(
+    OddPathCase{"Folder", [](const std::filesystem::path& path) { std::filesystem::create_directory(path); }}
+#ifndef _WIN32
+    , OddPathCase{"Fifo", [](const std::filesystem::path& path) { mkfifo(path.c_str(), 0644); }},
+    OddPathCase{"LinkToAFolder", [](const std::filesystem::path& path) {
+        std::filesystem::create_directory(path.parent_path() / "folder");
+        std::filesystem::create_symlink("folder", path);
+    }}
+#endif
+    ),
+    [](const auto& info) { return std::string(info.param.name); });
+
+#ifndef _WIN32
+
+// One settings file for several screens: each program's zy/opt.ini is a link to it.
+TEST(ProfileFile, WritesThroughALinkAndKeepsIt)
+{
+    TemporaryFolder folder;
+    std::filesystem::create_directories(folder / "shared");
+    std::filesystem::create_directories(folder / "zy");
+    writeBytes(folder / "shared" / "opt.ini", oldContents);
+    std::filesystem::create_symlink("../shared/opt.ini", folder / "zy" / "opt.ini");
+    const ProfileFile file(folder / "zy" / "opt.ini");
+    file.writeStrings("canshu", {{"biaoti_text", "new"}});
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "zy" / "opt.ini"));
+    EXPECT_EQ(readBytes(folder / "shared" / "opt.ini"), "[canshu]\r\nbiaoti_text=new\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "shared"), {}), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "zy"), {}), 1);
+}
+
+pid_t endedProcess()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+// A save removes the new files that saves cut short left behind, and nothing else.
+TEST(ProfileFile, RemovesOnlyNewFilesOfEndedSaves)
+{
+    TemporaryFolder folder;
+    writeBytes(folder / "opt.ini", oldContents);
+    const std::string ended = std::to_string(endedProcess());
+    const std::string kept[] = {
+        "opt.ini.new-backup", "opt.ini.new-12", "opt.ini.new-" + ended + "-1-2", "opt.ini.new--1",
+        "opt.ini.new-" + std::to_string(getppid()) + "-1", "other.ini.new-" + ended + "-1", "opt.ini.new-" + ended + "-2",
+    };
+    for (const std::string& name : kept)
+        writeBytes(folder / name, "mine");
+    writeBytes(folder / ("opt.ini.new-" + ended + "-1"), "left behind");
+    // Still being written by a save this process cannot see: it holds the lock.
+    const int writing = open((folder / kept[6]).c_str(), O_RDONLY);
+    ASSERT_EQ(flock(writing, LOCK_EX), 0);
+
+    ProfileFile(folder / "opt.ini").writeStrings("canshu", {{"biaoti_text", "new"}});
+    close(writing);
+    for (const std::string& name : kept)
+        EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+    EXPECT_FALSE(std::filesystem::exists(folder / ("opt.ini.new-" + ended + "-1")));
+}
+
+// Two programs saving at the same time: neither save fails, and the file holds one of them.
+TEST(ProfileFile, ConcurrentSavesAllSucceed)
+{
+    TemporaryFolder folder;
+    const ProfileFile file(folder / "opt.ini");
+    constexpr int saves = 2000;
+    const auto saveMany = [&file](const std::string& value) {
+        int failures = 0;
+        for (int i = 0; i < saves; ++i) {
+            try {
+                file.writeStrings("canshu", {{"biaoti_text", value}, {"biaoti_top", std::to_string(i)}});
+            } catch (const FileWriteError&) {
+                ++failures;
+            }
+        }
+        return failures;
+    };
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(std::min(saveMany("child"), 100));
+    const int failures = saveMany("parent");
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(failures, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string held = file.readString("canshu", "biaoti_text", "");
+    EXPECT_TRUE(held == "parent" || held == "child") << held;
+    EXPECT_EQ(folder.entryCount(), 1u);
+}
+
+#endif
 
 // A full disk is played by a file size limit, which Windows does not have.
 #ifndef _WIN32
