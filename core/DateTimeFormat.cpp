@@ -38,6 +38,22 @@ bool startsWithIgnoringCase(std::string_view text, std::string_view prefix)
     return true;
 }
 
+// The first character of a UTF-8 text.
+std::string firstCharacter(const std::string& text)
+{
+    std::size_t length = text.empty() ? 0 : 1;
+    while (length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+        ++length;
+    return text.substr(0, length);
+}
+
+// 0 for Sunday; 30 December 1899 was a Saturday.
+int weekday(DateTime value)
+{
+    const auto days = static_cast<long long>(std::floor(value));
+    return static_cast<int>(((days + 6) % 7 + 7) % 7);
+}
+
 // A two-digit year is taken within fifty years of this year.
 int expandTwoDigitYear(int year)
 {
@@ -65,13 +81,22 @@ std::string localeInfo(LCTYPE type, const char* fallback)
 
 DateTimeForms userForms()
 {
-    const DateTimeForms defaults;
-    return DateTimeForms{
-        localeInfo(LOCALE_SSHORTDATE, defaults.shortDate.c_str()),
-        localeInfo(LOCALE_STIMEFORMAT, defaults.longTime.c_str()),
-        localeInfo(LOCALE_S1159, defaults.amMarker.c_str()),
-        localeInfo(LOCALE_S2359, defaults.pmMarker.c_str()),
-    };
+    DateTimeForms forms;
+    forms.shortDate = localeInfo(LOCALE_SSHORTDATE, forms.shortDate.c_str());
+    forms.longTime = localeInfo(LOCALE_STIMEFORMAT, forms.longTime.c_str());
+    forms.amMarker = localeInfo(LOCALE_S1159, forms.amMarker.c_str());
+    forms.pmMarker = localeInfo(LOCALE_S2359, forms.pmMarker.c_str());
+    for (LCTYPE month = 0; month < 12; ++month) {
+        forms.monthNames[month] = localeInfo(LOCALE_SMONTHNAME1 + month, forms.monthNames[month].c_str());
+        forms.shortMonthNames[month] = localeInfo(LOCALE_SABBREVMONTHNAME1 + month, forms.shortMonthNames[month].c_str());
+    }
+    // The locale's days run from Monday, ours from Sunday.
+    for (LCTYPE day = 0; day < 7; ++day) {
+        const LCTYPE fromMonday = (day + 6) % 7;
+        forms.dayNames[day] = localeInfo(LOCALE_SDAYNAME1 + fromMonday, forms.dayNames[day].c_str());
+        forms.shortDayNames[day] = localeInfo(LOCALE_SABBREVDAYNAME1 + fromMonday, forms.shortDayNames[day].c_str());
+    }
+    return forms;
 }
 
 #else
@@ -103,8 +128,8 @@ public:
                 yearDigits = static_cast<int>(position - start);
                 break;
             }
-            case Field::Month: ok = readNumber(2, date.month); break;
-            case Field::Day: ok = readNumber(2, date.day); break;
+            case Field::Month: ok = token.width >= 3 ? readMonthName(date.month) : readNumber(2, date.month); break;
+            case Field::Day: ok = token.width >= 3 ? readDayName() : readNumber(2, date.day); break;
             case Field::Literal: ok = readLiteral(token.literal); break;
             default: break;
             }
@@ -156,11 +181,19 @@ public:
     }
 
 private:
-    // The trailing literals of a picture (a closing "日", say) are optional when reading.
+    static bool isOptionalAtTheEnd(const Token& token)
+    {
+        return token.field == Field::Literal || token.field == Field::Marker || isDayName(token);
+    }
+
+    static bool isDayName(const Token& token) { return token.field == Field::Day && token.width >= 3; }
+
+    // What follows the last number of a picture (a closing "日", a weekday's name) is optional
+    // when reading.
     static std::vector<Token> pictureUpToLastNumber(const std::vector<Token>& picture)
     {
         std::size_t end = picture.size();
-        while (end > 0 && (picture[end - 1].field == Field::Literal || picture[end - 1].field == Field::Marker))
+        while (end > 0 && isOptionalAtTheEnd(picture[end - 1]))
             --end;
         std::vector<Token> numbers;
         for (std::size_t i = 0; i < end; ++i) {
@@ -173,16 +206,48 @@ private:
     void readTrailingLiterals(const std::vector<Token>& picture)
     {
         std::size_t first = picture.size();
-        while (first > 0 && picture[first - 1].field == Field::Literal)
+        while (first > 0 && (picture[first - 1].field == Field::Literal || isDayName(picture[first - 1])))
             --first;
         for (std::size_t i = first; i < picture.size(); ++i) {
             const std::size_t before = position;
-            if (!readLiteral(picture[i].literal)) {
+            if (!(isDayName(picture[i]) ? readDayName() : readLiteral(picture[i].literal))) {
                 position = before;
                 return;
             }
         }
     }
+
+    // The longest of the names that stands here, letter case ignored; its index, or nothing.
+    template <std::size_t count>
+    std::optional<std::size_t> readName(const std::array<std::string, count>& names,
+                                        const std::array<std::string, count>& shortNames)
+    {
+        skipBlanks();
+        const std::string_view rest = text.substr(position);
+        std::optional<std::size_t> found;
+        std::size_t foundLength = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            for (const std::string& name : {names[i], shortNames[i]}) {
+                if (name.size() > foundLength && startsWithIgnoringCase(rest, name)) {
+                    found = i;
+                    foundLength = name.size();
+                }
+            }
+        }
+        position += foundLength;
+        return found;
+    }
+
+    bool readMonthName(int& month)
+    {
+        const auto index = readName(format.pictures.monthNames, format.pictures.shortMonthNames);
+        if (index)
+            month = static_cast<int>(*index) + 1;
+        return index.has_value();
+    }
+
+    // The weekday follows from the date; its name is only passed over.
+    bool readDayName() { return readName(format.pictures.dayNames, format.pictures.shortDayNames).has_value(); }
 
     std::size_t skipBlanks()
     {
@@ -221,7 +286,10 @@ private:
         const std::size_t before = position;
         skipBlanks();
         const std::string_view rest = text.substr(position);
-        for (const auto& [marker, afternoon] : {std::pair{format.pictures.amMarker, false}, std::pair{format.pictures.pmMarker, true},
+        const std::string& am = format.pictures.amMarker;
+        const std::string& pm = format.pictures.pmMarker;
+        for (const auto& [marker, afternoon] : {std::pair{am, false}, std::pair{pm, true},
+                                                std::pair{format.shortMarker(am), false}, std::pair{format.shortMarker(pm), true},
                                                 std::pair{std::string("AM"), false}, std::pair{std::string("PM"), true}}) {
             if (startsWithIgnoringCase(rest, marker)) {
                 position += marker.size();
@@ -293,20 +361,44 @@ std::string DateTimeFormat::format(const std::vector<Token>& picture, DateTime v
         switch (token.field) {
         case Field::Literal: result += token.literal; break;
         case Field::Year: result += token.width <= 2 ? padded(date.year % 100, token.width) : padded(date.year, 4); break;
-        case Field::Month: result += padded(date.month, token.width); break;
-        case Field::Day: result += padded(date.day, token.width); break;
+        case Field::Month: result += monthText(date.month, token.width); break;
+        case Field::Day: result += token.width >= 3 ? dayName(weekday(value), token.width) : padded(date.day, token.width); break;
         case Field::Hour24: result += padded(time.hour, token.width); break;
         case Field::Hour12: result += padded(time.hour % 12 == 0 ? 12 : time.hour % 12, token.width); break;
         case Field::Minute: result += padded(time.minute, token.width); break;
         case Field::Second: result += padded(time.second, token.width); break;
         case Field::Marker: {
             const std::string& marker = time.hour < 12 ? pictures.amMarker : pictures.pmMarker;
-            result += token.width == 1 ? marker.substr(0, 1) : marker;
+            result += token.width == 1 ? shortMarker(marker) : marker;
             break;
         }
         }
     }
     return result;
+}
+
+std::string DateTimeFormat::monthText(int month, int width) const
+{
+    if (width >= 4)
+        return pictures.monthNames[static_cast<std::size_t>(month - 1)];
+    if (width == 3)
+        return pictures.shortMonthNames[static_cast<std::size_t>(month - 1)];
+    return padded(month, width);
+}
+
+std::string DateTimeFormat::dayName(int weekday, int width) const
+{
+    const auto& names = width >= 4 ? pictures.dayNames : pictures.shortDayNames;
+    return names[static_cast<std::size_t>(weekday)];
+}
+
+// The marker's first character, as Windows writes "t"; the whole marker where both markers begin
+// alike (午前 and 午後), so that the text still tells them apart.
+std::string DateTimeFormat::shortMarker(const std::string& marker) const
+{
+    const std::string am = firstCharacter(pictures.amMarker);
+    const std::string pm = firstCharacter(pictures.pmMarker);
+    return am == pm ? marker : firstCharacter(marker);
 }
 
 std::string DateTimeFormat::formatDate(DateTime value) const

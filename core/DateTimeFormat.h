@@ -2,17 +2,25 @@
 
 #include "core/DateTime.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // The user's short date form and long time form, written with the Windows picture letters
-// (yyyy, yy, M, MM, d, dd, H, HH, h, hh, m, mm, s, ss, tt) and quoted literals.
+// (yyyy, yy, y, M, MM, MMM, MMMM, d, dd, ddd, dddd, H, HH, h, hh, m, mm, s, ss, t, tt) and quoted
+// literals, with the locale's markers and names. Day names are from Sunday on.
 struct DateTimeForms {
     std::string shortDate = "yyyy/M/d";
     std::string longTime = "H:mm:ss";
     std::string amMarker = "上午";
     std::string pmMarker = "下午";
+    std::array<std::string, 12> monthNames = {"一月", "二月", "三月", "四月", "五月", "六月",
+                                              "七月", "八月", "九月", "十月", "十一月", "十二月"};
+    std::array<std::string, 12> shortMonthNames = {"1月", "2月", "3月", "4月", "5月", "6月",
+                                                   "7月", "8月", "9月", "10月", "11月", "12月"};
+    std::array<std::string, 7> dayNames = {"星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"};
+    std::array<std::string, 7> shortDayNames = {"周日", "周一", "周二", "周三", "周四", "周五", "周六"};
 };
 
 class DateTimeFormat {
@@ -35,6 +43,7 @@ public:
     DateTime readTime(std::string_view text) const;
 
 private:
+    // A Month of width 3 or more is the month's name, a Day of width 3 or more the weekday's.
     enum class Field { Literal, Year, Month, Day, Hour24, Hour12, Minute, Second, Marker };
     struct Token {
         Field field = Field::Literal;
@@ -46,6 +55,9 @@ private:
     static std::vector<Token> parsePicture(std::string_view picture);
 
     std::string format(const std::vector<Token>& picture, DateTime value) const;
+    std::string monthText(int month, int width) const;
+    std::string dayName(int weekday, int width) const;
+    std::string shortMarker(const std::string& marker) const;
 
     DateTimeForms pictures;
     std::vector<Token> datePicture;

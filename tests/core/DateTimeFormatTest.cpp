@@ -93,6 +93,76 @@ TEST(DateTimeFormat, ReadsWhatItWritesInEveryPicture)
     }
 }
 
+DateTimeForms englishNames(std::string shortDate, std::string longTime)
+{
+    DateTimeForms forms{std::move(shortDate), std::move(longTime), "AM", "PM"};
+    forms.monthNames = {"January", "February", "March", "April", "May", "June", "July", "August", "September",
+                        "October", "November", "December"};
+    forms.shortMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    forms.dayNames = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    forms.shortDayNames = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    return forms;
+}
+
+DateTimeForms chineseForms(std::string shortDate, std::string longTime, std::string am = "上午", std::string pm = "下午")
+{
+    DateTimeForms forms;
+    forms.shortDate = std::move(shortDate);
+    forms.longTime = std::move(longTime);
+    forms.amMarker = std::move(am);
+    forms.pmMarker = std::move(pm);
+    return forms;
+}
+
+struct PictureCase {
+    const char* name;
+    DateTimeForms forms;
+    const char* written; // 7 June 2027, 21:05:03
+};
+
+void PrintTo(const PictureCase& c, std::ostream* out) { *out << c.name; }
+
+class Pictures : public testing::TestWithParam<PictureCase> {};
+
+// A user may set any picture in the system's settings: what is written is read back, whatever it is.
+TEST_P(Pictures, ReadWhatTheyWrite)
+{
+    const DateTimeFormat format(GetParam().forms);
+    const DateTime june = moment(2027, 6, 7, 21, 5, 3);
+    EXPECT_EQ(format.formatDate(june) + " " + format.formatTime(june), GetParam().written);
+    for (int month = 1; month <= 12; ++month) {
+        for (const int hour : {0, 9, 11, 12, 13, 23}) {
+            const DateTime value = moment(2027, month, month * 2, hour, month, 59 - month);
+            const std::string date = format.formatDate(value);
+            const std::string time = format.formatTime(value);
+            EXPECT_EQ(format.readDateTime(date + " " + time), value) << date << " " << time;
+            EXPECT_EQ(format.readDate(date), moment(2027, month, month * 2)) << date;
+            EXPECT_EQ(datetime::decodeTime(format.readTime(time)), datetime::decodeTime(value)) << time;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, Pictures, testing::Values(
+    PictureCase{"ChineseDefault", chineseForms("yyyy/M/d", "H:mm:ss"), "2027/6/7 21:05:03"},
+    PictureCase{"ChineseMonthNames", chineseForms("yyyy'年'MMMMd'日'", "tt h:mm:ss"), "2027年六月7日 下午 9:05:03"},
+    PictureCase{"ChineseShortMonthAndDay", chineseForms("yyyy MMM d ddd", "tth:mm:ss"), "2027 6月 7 周一 下午9:05:03"},
+    PictureCase{"ChineseDayFirst", chineseForms("dddd yyyy/M/d", "t h:mm:ss"), "星期一 2027/6/7 下 9:05:03"},
+    PictureCase{"MarkersAlikeAtFirst", chineseForms("yy/MM/dd", "t h:mm:ss", "午前", "午後"), "27/06/07 午後 9:05:03"},
+    PictureCase{"OneDigitYear", chineseForms("d.M.y", "HH:mm:ss"), "7.6.27 21:05:03"},
+    PictureCase{"EnglishShort", englishNames("M/d/yyyy", "h:mm:ss tt"), "6/7/2027 9:05:03 PM"},
+    PictureCase{"EnglishNames", englishNames("dddd, MMMM d, yyyy", "h:mm:ss t"), "Monday, June 7, 2027 9:05:03 P"},
+    PictureCase{"EnglishShortNames", englishNames("ddd dd-MMM-yyyy", "hh:mm:ss tt"), "Mon 07-Jun-2027 09:05:03 PM"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The user's own forms, on Windows from the locale (Wine's zh-CN in the tests).
+TEST(DateTimeFormat, UserFormsReadWhatTheyWrite)
+{
+    const DateTimeFormat& format = DateTimeFormat::user();
+    const DateTime value = moment(2027, 11, 30, 15, 4, 5);
+    const std::string joined = format.formatDate(value) + " " + format.formatTime(value);
+    EXPECT_EQ(format.readDateTime(joined), value) << joined;
+}
+
 TEST(DateTimeFormat, TwoDigitYearsFallWithinFiftyYearsOfToday)
 {
     TestClock clock(moment(2026, 12, 15));
