@@ -16,8 +16,10 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
-#include <limits>
+#include <utility>
 
 std::string EndDateText;
 std::string EndTimeText;
@@ -42,10 +44,9 @@ QLabel* panelLabel(const char* caption, QRect geometry, QWidget* parent)
     return label;
 }
 
-QLineEdit* edit(QRect geometry, QWidget* parent)
+LineEdit* edit(QRect geometry, QWidget* parent)
 {
-    auto* line = new QLineEdit(parent);
-    line->setMaxLength(std::numeric_limits<int>::max());
+    auto* line = new LineEdit(parent);
     line->setGeometry(geometry);
     return line;
 }
@@ -219,8 +220,28 @@ void TForm1::fillScreen()
 
 void TForm1::showEvent(QShowEvent* event)
 {
-    if (!event->spontaneous())
-        Application::guard([this] { FormShow(); });
+    if (event->spontaneous())
+        return;
+    if (QWindow* window = windowHandle())
+        window->installEventFilter(this);
+    Application::guard([this] { FormShow(); });
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Expose && watched == windowHandle() && isOnScreen() && waitingTickReport) {
+        // After this expose has drawn the first frame.
+        QTimer::singleShot(0, this, [this] {
+            if (waitingTickReport)
+                reportTickError(*std::exchange(waitingTickReport, std::nullopt));
+        });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TForm1::isOnScreen() const
+{
+    return windowHandle() && windowHandle()->isExposed();
 }
 
 void TForm1::resizeEvent(QResizeEvent*)
@@ -298,39 +319,59 @@ void TForm1::Action1Execute()
 void TForm1::Action2Execute()
 {
     const SettingsFile settings;
+    const DateTimeFormat& forms = DateTimeFormat::user();
     Label2->setCaption(text::expandLineBreaks(settings.read("biaoti_text")));
+    for (auto& [key, value] : editorValues())
+        unloadedEditors.emplace(std::move(key), std::move(value));
     try {
-        Edit1->setText(QString::fromStdString(settings.read("biaoti_text")));
-        RzSpinner1->setValue(settings.readNumber("biaoti_size"));
-        RzSpinner3->setValue(settings.readNumber("biaoti_top"));
-        RzSpinner2->setValue(settings.readNumber("shijian_size"));
-        RzSpinner4->setValue(settings.readNumber("shijian_top"));
-        RzColorEdit1->setSelectedColor(settings.readNumber("biaoti_color"));
-        RzColorEdit2->setSelectedColor(settings.readNumber("shijian_color"));
-        RzFontComboBox1->setFontName(settings.read("biaoti_fontname"));
-        RzFontComboBox2->setFontName(settings.read("shijian_fontname"));
-        Edit2->setText(QString::fromStdString(settings.read("biaoti_endtext")));
-        DateTimePicker1->setDate(DateTimeFormat::user().readDate(settings.read("shijian_1end")));
-        DateTimePicker2->setTime(DateTimeFormat::user().readTime(settings.read("shijian_2end")));
+        loadEditor("biaoti_text", [&] { Edit1->setText(QString::fromStdString(settings.read("biaoti_text"))); });
+        loadEditor("biaoti_size", [&] { RzSpinner1->setValue(settings.readNumber("biaoti_size")); });
+        loadEditor("biaoti_top", [&] { RzSpinner3->setValue(settings.readNumber("biaoti_top")); });
+        loadEditor("shijian_size", [&] { RzSpinner2->setValue(settings.readNumber("shijian_size")); });
+        loadEditor("shijian_top", [&] { RzSpinner4->setValue(settings.readNumber("shijian_top")); });
+        loadEditor("biaoti_color", [&] { RzColorEdit1->setSelectedColor(settings.readNumber("biaoti_color")); });
+        loadEditor("shijian_color", [&] { RzColorEdit2->setSelectedColor(settings.readNumber("shijian_color")); });
+        loadEditor("biaoti_fontname", [&] { RzFontComboBox1->setFontName(settings.read("biaoti_fontname")); });
+        loadEditor("shijian_fontname", [&] { RzFontComboBox2->setFontName(settings.read("shijian_fontname")); });
+        loadEditor("biaoti_endtext", [&] { Edit2->setText(QString::fromStdString(settings.read("biaoti_endtext"))); });
+        loadEditor("shijian_1end", [&] { DateTimePicker1->setDate(forms.readDate(settings.read("shijian_1end"))); });
+        loadEditor("shijian_2end", [&] { DateTimePicker2->setTime(forms.readTime(settings.read("shijian_2end"))); });
     } catch (...) {
         messagedialog::inform("有错!请查验。");
     }
 }
 
-// A failing tick reports through the standard error report, but while its report is on screen
-// the same failure opens no second one; ticks that succeed go on behind it.
+void TForm1::loadEditor(std::string_view key, const std::function<void()>& load)
+{
+    load();
+    if (const auto loaded = unloadedEditors.find(key); loaded != unloadedEditors.end())
+        unloadedEditors.erase(loaded);
+}
+
 void TForm1::tick()
 {
     try {
         Timer1Timer();
     } catch (const std::exception& error) {
-        if (openTickReport == error.what())
-            return;
-        const std::optional<std::string> outer = openTickReport;
-        openTickReport = error.what();
-        Application::reportError(error.what());
-        openTickReport = outer;
+        reportTickError(error.what());
     }
+}
+
+// While a tick's report is on screen, later failing ticks open none, whatever their text (a count
+// too large changes with every second): on a screen nobody watches, reports must not pile up.
+// Ticks that succeed go on behind it. Before the window is first on screen a report waits for it,
+// so that it does not stand over a black screen.
+void TForm1::reportTickError(const std::string& message)
+{
+    if (tickReportOpen)
+        return;
+    if (!isOnScreen()) {
+        waitingTickReport = message;
+        return;
+    }
+    tickReportOpen = true;
+    Application::reportError(message);
+    tickReportOpen = false;
 }
 
 void TForm1::Timer1Timer()
@@ -378,24 +419,42 @@ void TForm1::RzSpinner4Changing(Spinner&, int newValue, bool&)
     }
 }
 
+// The twelve keys in saving order, as the editors hold them.
+ProfileFile::Values TForm1::editorValues() const
+{
+    const DateTimeFormat& forms = DateTimeFormat::user();
+    return {
+        {"biaoti_text", text::trim(Edit1->text().toStdString())},
+        {"biaoti_size", numberText(RzSpinner1->value())},
+        {"biaoti_color", numberText(RzColorEdit1->selectedColor())},
+        {"biaoti_fontname", RzFontComboBox1->fontName()},
+        {"biaoti_top", numberText(RzSpinner3->value())},
+        {"shijian_size", numberText(RzSpinner2->value())},
+        {"shijian_color", numberText(RzColorEdit2->selectedColor())},
+        {"shijian_fontname", RzFontComboBox2->fontName()},
+        {"shijian_top", numberText(RzSpinner4->value())},
+        {"biaoti_endtext", text::trim(Edit2->text().toStdString())},
+        {"shijian_1end", forms.formatDate(DateTimePicker1->value())},
+        {"shijian_2end", forms.formatTime(DateTimePicker2->value())},
+    };
+}
+
+// A stopped load leaves editors at their design values; saving those would put them over the
+// user's settings. Such a key stays in the file as it is until the user changes its editor.
+ProfileFile::Values TForm1::valuesToSave() const
+{
+    ProfileFile::Values values = editorValues();
+    std::erase_if(values, [this](const auto& entry) {
+        const auto unloaded = unloadedEditors.find(entry.first);
+        return unloaded != unloadedEditors.end() && unloaded->second == entry.second;
+    });
+    return values;
+}
+
 void TForm1::RzButton1Click()
 {
     try {
-        const DateTimeFormat& forms = DateTimeFormat::user();
-        SettingsFile().write({
-            {"biaoti_text", text::trim(Edit1->text().toStdString())},
-            {"biaoti_size", numberText(RzSpinner1->value())},
-            {"biaoti_color", numberText(RzColorEdit1->selectedColor())},
-            {"biaoti_fontname", RzFontComboBox1->fontName()},
-            {"biaoti_top", numberText(RzSpinner3->value())},
-            {"shijian_size", numberText(RzSpinner2->value())},
-            {"shijian_color", numberText(RzColorEdit2->selectedColor())},
-            {"shijian_fontname", RzFontComboBox2->fontName()},
-            {"shijian_top", numberText(RzSpinner4->value())},
-            {"biaoti_endtext", text::trim(Edit2->text().toStdString())},
-            {"shijian_1end", forms.formatDate(DateTimePicker1->value())},
-            {"shijian_2end", forms.formatTime(DateTimePicker2->value())},
-        });
+        SettingsFile().write(valuesToSave());
         messagedialog::inform("保存成功！软件即将关闭，请重新打开。");
         Application::terminate();
     } catch (...) {

@@ -6,16 +6,21 @@
 #include "toolkit/FontComboBox.h"
 #include "toolkit/HotButton.h"
 #include "toolkit/Label.h"
+#include "toolkit/LineEdit.h"
 #include "toolkit/SecondTimer.h"
 #include "toolkit/Spinner.h"
 
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QWidget>
 
+#include "core/ProfileFile.h"
+
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The end date and end time as stored, and the end text with its line breaks, kept by FormShow
 // for the tick.
@@ -37,7 +42,7 @@ public:
     QGroupBox* GroupBox1;
     QGroupBox* GroupBox2;
     QLabel* Label3;
-    QLineEdit* Edit1;
+    LineEdit* Edit1;
     QLabel* Label4;
     Spinner* RzSpinner1;
     QLabel* Label6;
@@ -59,7 +64,7 @@ public:
 
     QGroupBox* GroupBox4;
     QLabel* Label7;
-    QLineEdit* Edit2;
+    LineEdit* Edit2;
     QLabel* Label11;
     DateTimePicker* DateTimePicker1;
     DateTimePicker* DateTimePicker2;
@@ -86,6 +91,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createLabels();
@@ -97,7 +103,15 @@ private:
     void setPanelTabOrder();
     void fillScreen();
     void tick();
+    void reportTickError(const std::string& message);
+    bool isOnScreen() const;
+    void loadEditor(std::string_view key, const std::function<void()>& load);
+    ProfileFile::Values editorValues() const;
+    ProfileFile::Values valuesToSave() const;
 
-    // The text of the tick's error report on screen, if one is.
-    std::optional<std::string> openTickReport;
+    bool tickReportOpen = false;
+    std::optional<std::string> waitingTickReport;
+    // The keys whose editors have not received their stored value, with what the editor held then:
+    // as long as it still holds that, the save leaves the key in the file as it is.
+    std::map<std::string, std::string, std::less<>> unloadedEditors;
 };

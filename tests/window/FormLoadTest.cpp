@@ -124,7 +124,7 @@ private slots:
         QCOMPARE(form.Label14->fontSize(), 8);
         QCOMPARE(EndDateText, std::string("shijian_1end"));
         // The message once, and the report of the first tick.
-        QCOMPARE(answerer.seen.size(), std::size_t(2));
+        QTRY_COMPARE(answerer.seen.size(), std::size_t(2));
         QCOMPARE(answerer.seen[0].text, QStringLiteral("有错!请查验。"));
         QCOMPARE(answerer.seen[0].title, QStringLiteral("Ombrik倒计时软件"));
         QCOMPARE(answerer.seen[0].buttons, QStringList{QStringLiteral("确定")});

@@ -149,7 +149,8 @@ private slots:
     {
         SettingsOnDisk settings;
         // Loading stops at the title colour: both colour editors keep the no-colour value and no
-        // face is selected.
+        // face is selected; the keys of the editors that were never loaded and are left alone stay
+        // as they are.
         settings.write(SettingsOnDisk::complete({{"biaoti_color", "yellow"}, {"biaoti_top", "1200"}}));
         TestClock clock(today);
         MessageBoxAnswerer answerer;
@@ -170,9 +171,9 @@ private slots:
 
         const SettingsFile saved(SettingsOnDisk::path());
         const std::pair<const char*, const char*> expected[] = {
-            {"biaoti_text", "新的标题**第二行"}, {"biaoti_size", "77"}, {"biaoti_color", "536870911"},
+            {"biaoti_text", "新的标题**第二行"}, {"biaoti_size", "77"}, {"biaoti_color", "yellow"},
             {"biaoti_fontname", "WenQuanYi Micro Hei"}, {"biaoti_top", "1000"}, {"shijian_size", "48"},
-            {"shijian_color", "536870911"}, {"shijian_fontname", ""}, {"shijian_top", "500"},
+            {"shijian_color", "16777215"}, {"shijian_fontname", "WenQuanYi Micro Hei Mono"}, {"shijian_top", "500"},
             {"biaoti_endtext", "结束啦"}, {"shijian_1end", "2028/1/2"}, {"shijian_2end", "8:30:00"},
         };
         for (const auto& [key, value] : expected)
@@ -183,11 +184,45 @@ private slots:
         next.show();
         QCOMPARE(next.Label2->caption(), std::string("新的标题\r\n第二行"));
         QCOMPARE(next.Label2->y(), 1000);
-        QCOMPARE(next.Label2->fontColor(), colorvalue::none);
+        QCOMPARE(next.Label2->fontColor(), 65535);
         QCOMPARE(next.Label14->fontName(), std::string("MS Sans Serif"));
         QCOMPARE(EndDateText, std::string("2028/1/2"));
         QCOMPARE(EndTimeText, std::string("8:30:00"));
         QCOMPARE(EndTitleText, std::string("结束啦"));
+    }
+
+    // Comes after the save above, which ended the application: its message boxes now return at once.
+    void saveAfterAStoppedLoadKeepsWhatWasNeverLoaded_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("empty size") << "biaoti_size" << "";
+        QTest::newRow("top beyond 32 bits") << "biaoti_top" << "2147483648";
+        QTest::newRow("word in a colour") << "biaoti_color" << "yellow";
+        QTest::newRow("countdown colour") << "shijian_color" << "0x";
+        QTest::newRow("end date") << "shijian_1end" << "2027-6-7";
+        QTest::newRow("end time") << "shijian_2end" << "shijian_2end";
+    }
+
+    void saveAfterAStoppedLoadKeepsWhatWasNeverLoaded()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        SettingsOnDisk settings;
+        const SettingsOnDisk::Keys stored = SettingsOnDisk::complete({{key.toStdString(), value.toStdString()}});
+        settings.write(stored);
+        TestClock clock(today);
+        MessageBoxAnswerer answerer;
+        TForm1 form;
+        form.show();
+        form.RzButton1Click();
+        QCOMPARE(settings.bytes(), SettingsOnDisk::bytesOf(stored));
+        // An editor the load never reached, changed by the user, is written.
+        form.DateTimePicker2->setTime(moment(1899, 12, 30, 8, 30, 0));
+        form.RzButton1Click();
+        SettingsOnDisk::Keys changed = stored;
+        changed.back().second = "8:30:00";
+        QCOMPARE(settings.bytes(), SettingsOnDisk::bytesOf(changed));
     }
 };
 

@@ -6,6 +6,9 @@
 #include "window/Unit1.h"
 
 #include <QTest>
+#include <QWindow>
+
+#include <optional>
 
 namespace {
 
@@ -117,8 +120,8 @@ private slots:
         MessageBoxAnswerer answerer;
         TForm1 form;
         form.show();
-        // The start's message, then the report of the first tick, which comes with the window.
-        QCOMPARE(answerer.seen.size(), std::size_t(2));
+        // The start's message, then the report of the first tick, once the window is on screen.
+        QTRY_COMPARE(answerer.seen.size(), std::size_t(2));
         QCOMPARE(answerer.seen[0].text, QStringLiteral("有错!请查验。"));
         QCOMPARE(answerer.seen[1].text, QStringLiteral("'shijian_1end 9:00:00' is not a valid date and time."));
         QCOMPARE(answerer.seen[1].icon, QMessageBox::Critical);
@@ -142,7 +145,7 @@ private slots:
         form.show();
         // The start's own message, then the first tick's report about the missing keys: none
         // about an end moment of one blank.
-        QCOMPARE(answerer.seen.size(), std::size_t(2));
+        QTRY_COMPARE(answerer.seen.size(), std::size_t(2));
         QCOMPARE(answerer.seen[0].text, QStringLiteral("有错!请查验。"));
         QCOMPARE(answerer.seen[1].text, QStringLiteral("'shijian_1end shijian_2end' is not a valid date and time."));
         QVERIFY(form.Timer1->isEnabled());
@@ -156,6 +159,7 @@ private slots:
         MessageBoxAnswerer answerer;
         TForm1 form;
         form.show();
+        QTRY_COMPARE(answerer.seen.size(), std::size_t(2));
         answerer.hold(true);
         std::string shownBehindTheReport;
         QTimer::singleShot(1500, [] { EndDateText = "2027/6/7"; });
@@ -169,6 +173,61 @@ private slots:
         QCOMPARE(answerer.seen.size(), std::size_t(3));
         QCOMPARE(answerer.seen[2].text, QStringLiteral("'shijian_1end 9:00:00' is not a valid date and time."));
         QCOMPARE(shownBehindTheReport, countdown::countdownText(countdown::remainingSeconds(end, today)));
+    }
+
+    // An end moment 68 years ahead or more fails every tick, and the count in the report changes
+    // with every second.
+    void oneReportAtATimeWhateverItsText()
+    {
+        SettingsOnDisk settings;
+        settings.write(SettingsOnDisk::complete({{"shijian_1end", "2100/1/1"}}));
+        TestClock clock(today);
+        MessageBoxAnswerer answerer;
+        answerer.hold(true);
+        TForm1 form;
+        // Ticks, a second later each, while the first report stays open.
+        int ticks = 0;
+        std::size_t seenWhileOpen = 0;
+        QTimer driver;
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            clock.advanceSeconds(1);
+            form.Timer1->onTimer();
+            if (++ticks == 300) {
+                driver.stop();
+                seenWhileOpen = answerer.seen.size();
+                answerer.hold(false);
+            }
+        });
+        driver.start(1);
+        form.show();
+        QTRY_COMPARE(ticks, 300);
+        QCOMPARE(seenWhileOpen, std::size_t(1));
+        QVERIFY(answerer.seen[0].text.endsWith(QStringLiteral("' is not a valid integer value.")));
+        // Once it is closed, the next failing tick reports again.
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        form.Timer1->onTimer();
+        QCOMPARE(answerer.seen.size(), std::size_t(2));
+        QVERIFY(answerer.seen[1].text != answerer.seen[0].text);
+    }
+
+    void theFirstTicksReportWaitsForTheWindow()
+    {
+        SettingsOnDisk settings;
+        settings.write(SettingsOnDisk::complete({{"shijian_1end", "2100/1/1"}}));
+        TestClock clock(today);
+        MessageBoxAnswerer answerer;
+        TForm1 form;
+        std::optional<bool> windowOnScreenAtTheReport;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!windowOnScreenAtTheReport && QApplication::activeModalWidget())
+                windowOnScreenAtTheReport = form.windowHandle() && form.windowHandle()->isExposed();
+        });
+        watch.start(1);
+        form.show();
+        QTRY_VERIFY(windowOnScreenAtTheReport.has_value());
+        QVERIFY(*windowOnScreenAtTheReport);
+        QCOMPARE(answerer.seen.size(), std::size_t(1));
     }
 
     void ticksComeJustAfterEachWholeSecondOfTheClock_data()

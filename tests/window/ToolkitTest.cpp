@@ -10,10 +10,12 @@
 #include "toolkit/ImageIconEngine.h"
 #include "toolkit/Label.h"
 #include "toolkit/LargeImage.h"
+#include "toolkit/LineEdit.h"
 #include "toolkit/PieceShaper.h"
 #include "toolkit/Spinner.h"
 
 #include <QBuffer>
+#include <QClipboard>
 #include <QTextLayout>
 #include <QScreen>
 #include <QTest>
@@ -276,6 +278,33 @@ private slots:
         chooser.setFontName("WenQuanYi Micro Hei");
         chooser.setFontName("");
         QCOMPARE(chooser.fontName(), std::string());
+    }
+
+    // The settings file keeps a text on one line, with "**" where the text breaks it.
+    void lineEditTakesALineBreakAsTwoAsterisks_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("held");
+        QTest::newRow("LF") << "x\ny" << "ax**yb";
+        QTest::newRow("CR LF") << "x\r\ny" << "ax**yb";
+        QTest::newRow("CR") << "x\ry" << "ax**yb";
+        QTest::newRow("two") << "\n\r\n" << "a****b";
+        QTest::newRow("CR, then LF") << "\r\r\n" << "a****b";
+    }
+
+    void lineEditTakesALineBreakAsTwoAsterisks()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, held);
+        LineEdit edit(nullptr);
+        edit.setText(QStringLiteral("ab"));
+        edit.setCursorPosition(1);
+        QGuiApplication::clipboard()->setText(pasted);
+        edit.paste();
+        QCOMPARE(edit.text(), held);
+        QCOMPARE(edit.cursorPosition(), held.size() - 1);
+        edit.setText(QStringLiteral("a") + pasted + QStringLiteral("b"));
+        QCOMPARE(edit.text(), held);
     }
 
     void datePickersHoldAWholeDateTime()

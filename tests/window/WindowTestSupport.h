@@ -79,11 +79,17 @@ public:
     void write(const Keys& keys) const
     {
         std::filesystem::create_directories(folder());
+        std::ofstream file(path(), std::ios::binary | std::ios::trunc);
+        file << bytesOf(keys);
+    }
+
+    // The file that write() makes of `keys`.
+    static std::string bytesOf(const Keys& keys)
+    {
         std::string text = "[canshu]\r\n";
         for (const auto& [key, value] : keys)
             text += key + "=" + value + "\r\n";
-        std::ofstream file(path(), std::ios::binary | std::ios::trunc);
-        file << codepage936::fromUtf8(text);
+        return codepage936::fromUtf8(text);
     }
 
     std::string bytes() const
