@@ -7,6 +7,7 @@
 #include "toolkit/ColorValue.h"
 #include "window/Unit1.h"
 
+#include <QClipboard>
 #include <QTest>
 #include <QToolButton>
 
@@ -143,6 +144,20 @@ private slots:
             QVERIFY(!std::filesystem::exists(SettingsOnDisk::folder()));
         else
             QCOMPARE(settings.bytes(), before);
+    }
+
+    void bothTextEditorsTakeAPastedLineBreakAsTwoAsterisks()
+    {
+        SettingsOnDisk settings;
+        settings.write(SettingsOnDisk::complete());
+        TForm1 form;
+        form.show();
+        QGuiApplication::clipboard()->setText(QStringLiteral("考试\r\nbiaoti_top=abc"));
+        for (QLineEdit* edit : {static_cast<QLineEdit*>(form.Edit1), static_cast<QLineEdit*>(form.Edit2)}) {
+            edit->clear();
+            edit->paste();
+            QCOMPARE(edit->text(), QStringLiteral("考试**biaoti_top=abc"));
+        }
     }
 
     void saveStoresEveryEditorAndEndsTheProgram()

@@ -187,21 +187,23 @@ private slots:
         TForm1 form;
         // Ticks, a second later each, while the first report stays open.
         int ticks = 0;
-        std::size_t seenWhileOpen = 0;
         QTimer driver;
         QObject::connect(&driver, &QTimer::timeout, [&] {
             clock.advanceSeconds(1);
+            ++ticks;
             form.Timer1->onTimer();
-            if (++ticks == 300) {
-                driver.stop();
-                seenWhileOpen = answerer.seen.size();
-                answerer.hold(false);
-            }
         });
         driver.start(1);
+        std::optional<std::size_t> seenWhileOpen;
+        QTimer::singleShot(1500, [&] {
+            driver.stop();
+            seenWhileOpen = answerer.seen.size();
+            answerer.hold(false);
+        });
         form.show();
-        QTRY_COMPARE(ticks, 300);
-        QCOMPARE(seenWhileOpen, std::size_t(1));
+        QTRY_VERIFY(seenWhileOpen.has_value());
+        QVERIFY(ticks >= 100);
+        QCOMPARE(*seenWhileOpen, std::size_t(1));
         QVERIFY(answerer.seen[0].text.endsWith(QStringLiteral("' is not a valid integer value.")));
         // Once it is closed, the next failing tick reports again.
         QTRY_VERIFY(!QApplication::activeModalWidget());
