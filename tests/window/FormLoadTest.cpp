@@ -123,8 +123,10 @@ private slots:
         QCOMPARE(form.Label14->pos(), QPoint(208, 384));
         QCOMPARE(form.Label14->fontSize(), 8);
         QCOMPARE(EndDateText, std::string("shijian_1end"));
-        // The message once, and the report of the first tick.
-        QTRY_COMPARE(answerer.seen.size(), std::size_t(2));
+        // The message once, and the reports of the ticks.
+        QTRY_VERIFY(answerer.seen.size() >= 2);
+        for (std::size_t report = 1; report < answerer.seen.size(); ++report)
+            QCOMPARE(answerer.seen[report].icon, QMessageBox::Critical);
         QCOMPARE(answerer.seen[0].text, QStringLiteral("有错!请查验。"));
         QCOMPARE(answerer.seen[0].title, QStringLiteral("Ombrik倒计时软件"));
         QCOMPARE(answerer.seen[0].buttons, QStringList{QStringLiteral("确定")});

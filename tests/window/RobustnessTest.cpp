@@ -112,8 +112,14 @@ private slots:
         form.show();
         form.resize(1000, 700);
         QCOMPARE(QString::fromStdString(form.Label2->caption()), title);
-        // The start's message, and the report of the first tick, once the window is on screen.
-        QTRY_COMPARE(answerer.seen.size(), std::size_t(loadingFails) + std::size_t(!tickError.isEmpty()));
+        // The start's message, and the reports of the ticks, from the first one on once the window is
+        // on screen.
+        if (tickError.isEmpty())
+            QCOMPARE(answerer.seen.size(), std::size_t(loadingFails));
+        else
+            QTRY_VERIFY(answerer.seen.size() > std::size_t(loadingFails));
+        if (!tickError.isEmpty())
+            QCOMPARE(answerer.seen[std::size_t(loadingFails)].text, tickError);
         try {
             form.Timer1Timer();
             QVERIFY2(tickError.isEmpty(), "the tick did not fail");

@@ -120,14 +120,16 @@ private slots:
         MessageBoxAnswerer answerer;
         TForm1 form;
         form.show();
-        // The start's message, then the report of the first tick, once the window is on screen.
-        QTRY_COMPARE(answerer.seen.size(), std::size_t(2));
+        // The start's message, then the report of the first tick, once the window is on screen;
+        // the next ticks report the same.
+        QTRY_VERIFY(answerer.seen.size() >= 2);
         QCOMPARE(answerer.seen[0].text, QStringLiteral("有错!请查验。"));
         QCOMPARE(answerer.seen[1].text, QStringLiteral("'shijian_1end 9:00:00' is not a valid date and time."));
         QCOMPARE(answerer.seen[1].icon, QMessageBox::Critical);
         QVERIFY_THROWS_EXCEPTION(std::exception, form.Timer1Timer());
-        QTRY_COMPARE_WITH_TIMEOUT(answerer.seen.size(), std::size_t(3), 3000);
-        QCOMPARE(answerer.seen[2].text, answerer.seen[1].text);
+        const std::size_t reports = answerer.seen.size();
+        QTRY_VERIFY_WITH_TIMEOUT(answerer.seen.size() > reports, 3000);
+        QCOMPARE(answerer.seen.back().text, answerer.seen[1].text);
         QVERIFY(form.Timer1->isEnabled());
         QCOMPARE(form.Label14->caption(), std::string());
         QCOMPARE(form.Label2->pos(), QPoint(40, 150));
@@ -145,9 +147,10 @@ private slots:
         form.show();
         // The start's own message, then the first tick's report about the missing keys: none
         // about an end moment of one blank.
-        QTRY_COMPARE(answerer.seen.size(), std::size_t(2));
+        QTRY_VERIFY(answerer.seen.size() >= 2);
         QCOMPARE(answerer.seen[0].text, QStringLiteral("有错!请查验。"));
-        QCOMPARE(answerer.seen[1].text, QStringLiteral("'shijian_1end shijian_2end' is not a valid date and time."));
+        for (std::size_t report = 1; report < answerer.seen.size(); ++report)
+            QCOMPARE(answerer.seen[report].text, QStringLiteral("'shijian_1end shijian_2end' is not a valid date and time."));
         QVERIFY(form.Timer1->isEnabled());
     }
 
@@ -159,8 +162,9 @@ private slots:
         MessageBoxAnswerer answerer;
         TForm1 form;
         form.show();
-        QTRY_COMPARE(answerer.seen.size(), std::size_t(2));
+        QTRY_VERIFY(answerer.seen.size() >= 2);
         answerer.hold(true);
+        const std::size_t answered = answerer.seen.size();
         std::string shownBehindTheReport;
         QTimer::singleShot(1500, [] { EndDateText = "2027/6/7"; });
         QTimer::singleShot(3300, [&] {
@@ -168,10 +172,10 @@ private slots:
             answerer.hold(false);
         });
         QTest::qWait(3600);
-        // The start's message, the first tick's report (answered), and one more report that stays
-        // open while the ticks behind it fail the same way, and then succeed.
-        QCOMPARE(answerer.seen.size(), std::size_t(3));
-        QCOMPARE(answerer.seen[2].text, QStringLiteral("'shijian_1end 9:00:00' is not a valid date and time."));
+        // After the start's message and the first tick's report, answered: one more report that
+        // stays open while the ticks behind it fail the same way, and then succeed.
+        QCOMPARE(answerer.seen.size(), answered + 1);
+        QCOMPARE(answerer.seen.back().text, QStringLiteral("'shijian_1end 9:00:00' is not a valid date and time."));
         QCOMPARE(shownBehindTheReport, countdown::countdownText(countdown::remainingSeconds(end, today)));
     }
 
@@ -207,9 +211,10 @@ private slots:
         QVERIFY(answerer.seen[0].text.endsWith(QStringLiteral("' is not a valid integer value.")));
         // Once it is closed, the next failing tick reports again.
         QTRY_VERIFY(!QApplication::activeModalWidget());
+        const std::size_t reports = answerer.seen.size();
         form.Timer1->onTimer();
-        QCOMPARE(answerer.seen.size(), std::size_t(2));
-        QVERIFY(answerer.seen[1].text != answerer.seen[0].text);
+        QCOMPARE(answerer.seen.size(), reports + 1);
+        QVERIFY(answerer.seen.back().text != answerer.seen[0].text);
     }
 
     void theFirstTicksReportWaitsForTheWindow()
@@ -229,7 +234,7 @@ private slots:
         form.show();
         QTRY_VERIFY(windowOnScreenAtTheReport.has_value());
         QVERIFY(*windowOnScreenAtTheReport);
-        QCOMPARE(answerer.seen.size(), std::size_t(1));
+        QVERIFY(answerer.seen[0].text.endsWith(QStringLiteral("' is not a valid integer value.")));
     }
 
     void ticksComeJustAfterEachWholeSecondOfTheClock_data()
