@@ -39,7 +39,7 @@ bool startsWithIgnoringCase(std::string_view text, std::string_view prefix)
 }
 
 // The first character of a UTF-8 text.
-std::string firstCharacter(const std::string& text)
+std::string_view firstCharacter(std::string_view text)
 {
     std::size_t length = text.empty() ? 0 : 1;
     while (length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
@@ -227,7 +227,7 @@ private:
         std::optional<std::size_t> found;
         std::size_t foundLength = 0;
         for (std::size_t i = 0; i < count; ++i) {
-            for (const std::string& name : {names[i], shortNames[i]}) {
+            for (const std::string_view name : {std::string_view(names[i]), std::string_view(shortNames[i])}) {
                 if (name.size() > foundLength && startsWithIgnoringCase(rest, name)) {
                     found = i;
                     foundLength = name.size();
@@ -286,11 +286,11 @@ private:
         const std::size_t before = position;
         skipBlanks();
         const std::string_view rest = text.substr(position);
-        const std::string& am = format.pictures.amMarker;
-        const std::string& pm = format.pictures.pmMarker;
-        for (const auto& [marker, afternoon] : {std::pair{am, false}, std::pair{pm, true},
-                                                std::pair{format.shortMarker(am), false}, std::pair{format.shortMarker(pm), true},
-                                                std::pair{std::string("AM"), false}, std::pair{std::string("PM"), true}}) {
+        const std::string_view am = format.pictures.amMarker;
+        const std::string_view pm = format.pictures.pmMarker;
+        using Marker = std::pair<std::string_view, bool>;
+        for (const auto& [marker, afternoon] : {Marker{am, false}, Marker{pm, true}, Marker{format.shortMarker(am), false},
+                                                Marker{format.shortMarker(pm), true}, Marker{"AM", false}, Marker{"PM", true}}) {
             if (startsWithIgnoringCase(rest, marker)) {
                 position += marker.size();
                 return afternoon;
@@ -394,11 +394,9 @@ std::string DateTimeFormat::dayName(int weekday, int width) const
 
 // The marker's first character, as Windows writes "t"; the whole marker where both markers begin
 // alike (午前 and 午後), so that the text still tells them apart.
-std::string DateTimeFormat::shortMarker(const std::string& marker) const
+std::string_view DateTimeFormat::shortMarker(std::string_view marker) const
 {
-    const std::string am = firstCharacter(pictures.amMarker);
-    const std::string pm = firstCharacter(pictures.pmMarker);
-    return am == pm ? marker : firstCharacter(marker);
+    return firstCharacter(pictures.amMarker) == firstCharacter(pictures.pmMarker) ? marker : firstCharacter(marker);
 }
 
 std::string DateTimeFormat::formatDate(DateTime value) const

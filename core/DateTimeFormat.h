@@ -57,7 +57,7 @@ private:
     std::string format(const std::vector<Token>& picture, DateTime value) const;
     std::string monthText(int month, int width) const;
     std::string dayName(int weekday, int width) const;
-    std::string shortMarker(const std::string& marker) const;
+    std::string_view shortMarker(std::string_view marker) const;
 
     DateTimeForms pictures;
     std::vector<Token> datePicture;
