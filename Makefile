@@ -10,7 +10,7 @@ BUILD_DIR ?= build
 CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo
 endif
 
-.PHONY: all deps configure build test test-windows run fuzz bench
+.PHONY: all deps configure build test test-windows windows run fuzz bench
 
 all: build
 
@@ -34,6 +34,13 @@ test-windows: deps
 	cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBRIK_WINDOW=OFF
 	cmake --build build-windows
 	cd build-windows && ctest --output-on-failure --timeout 600
+
+# The program for 64-bit Windows, cross-built with mingw-w64 against a static Qt and libjpeg built
+# once from Debian's source packages (kept in ~/.cache/ombrik-countdown), packed as
+# build-windows/ombrik-countdown-<version>-windows-x64.zip.
+windows:
+	@tools/install-deps.sh windows
+	@tools/windows-build.sh package
 
 run: build
 	@tools/run.sh $(BUILD_DIR)

@@ -37,7 +37,10 @@ int main(int argc, char* argv[])
     useOnlyARunningSessionBus();
 #endif
     QApplication application(argc, argv);
+#if !defined(Q_OS_WIN)
+    // On Windows the controls keep the system's own look.
     QApplication::setStyle(QStringLiteral("Fusion"));
+#endif
     Application::setTitle("Ombrik倒计时软件");
     const ScreenKeeper screenKeeper;
     TForm1 Form1;

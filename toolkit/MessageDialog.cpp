@@ -5,6 +5,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#ifdef _WIN32
+#include <QWidget>
+
+#include <windows.h>
+#endif
+
 namespace messagedialog {
 
 namespace {
@@ -31,6 +37,23 @@ void reportError(const std::string& text)
     showPlain(text, QMessageBox::Critical);
 }
 
+#ifdef _WIN32
+
+// The system's own box, as Windows users know it: 是 and 否, Y and N answer it, Esc does not.
+bool askYesNo(QWidget* owner, const std::string& text, const std::string& caption)
+{
+    // Without a window of the system's own (Qt's offscreen platform), the box has no owner.
+    HWND window = owner ? reinterpret_cast<HWND>(owner->winId()) : nullptr;
+    if (!IsWindow(window))
+        window = nullptr;
+    return MessageBoxW(window, QString::fromStdString(text).toStdWString().c_str(),
+                       QString::fromStdString(caption).toStdWString().c_str(),
+                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1)
+        == IDYES;
+}
+
+#else
+
 bool askYesNo(QWidget* owner, const std::string& text, const std::string& caption)
 {
     QMessageBox box(QMessageBox::Question, QString::fromStdString(caption), QString::fromStdString(text),
@@ -43,5 +66,7 @@ bool askYesNo(QWidget* owner, const std::string& text, const std::string& captio
     box.exec();
     return box.clickedButton() == yes;
 }
+
+#endif
 
 } // namespace messagedialog

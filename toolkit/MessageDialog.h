@@ -13,7 +13,8 @@ void inform(const std::string& text);
 // The standard error report: as inform(), with an error icon.
 void reportError(const std::string& text);
 
-// A question owned by `owner`, with the buttons "是" (the default) and "否"; true for 是.
+// A question owned by `owner`, with the buttons "是" (the default) and "否"; true for 是. On Windows
+// it is the system's own Yes/No box.
 bool askYesNo(QWidget* owner, const std::string& text, const std::string& caption);
 
 } // namespace messagedialog

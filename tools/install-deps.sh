@@ -3,6 +3,7 @@
 #   install-deps.sh          building the program and running the tests
 #   install-deps.sh fuzz     also clang with libFuzzer
 #   install-deps.sh bench    also Google Benchmark
+#   install-deps.sh windows  also what building Qt for Windows and testing the program under Wine need
 set -euo pipefail
 
 packages=(
@@ -15,6 +16,7 @@ packages=(
 case ${1:-} in
   fuzz) packages+=(clang libclang-rt-14-dev) ;;
   bench) packages+=(libbenchmark-dev) ;;
+  windows) packages+=(dpkg-dev nasm xdotool x11-utils x11-apps) ;;
 esac
 
 missing=()

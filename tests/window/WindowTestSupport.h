@@ -8,6 +8,10 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -122,8 +126,70 @@ public:
     std::vector<Box> seen;
 
 private:
+#ifdef _WIN32
+    // The system's own boxes (the quit question): dialogs of this thread's, answered by the
+    // button whose text begins with the answer.
+    void answerSystemBoxes()
+    {
+        std::vector<HWND> dialogs;
+        EnumThreadWindows(GetCurrentThreadId(), [](HWND window, LPARAM found) {
+            wchar_t className[16] = {};
+            GetClassNameW(window, className, 16);
+            if (IsWindowVisible(window) && std::wstring(className) == L"#32770")
+                reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+            return TRUE;
+        }, reinterpret_cast<LPARAM>(&dialogs));
+        for (HWND dialog : dialogs) {
+            Box box{windowText(dialog), windowText(GetDlgItem(dialog, 0xFFFF)), QMessageBox::NoIcon, {}};
+            // The icon's control: 0x14 on Windows, 0x440 under Wine.
+            for (const int icon : {0x14, 0x440}) {
+                if (SendDlgItemMessageW(dialog, icon, STM_GETICON, 0, 0) == reinterpret_cast<LRESULT>(LoadIconW(nullptr, IDI_QUESTION)))
+                    box.icon = QMessageBox::Question;
+            }
+            std::vector<std::pair<HWND, QString>> buttons;
+            EnumChildWindows(dialog, [](HWND child, LPARAM found) {
+                wchar_t className[16] = {};
+                GetClassNameW(child, className, 16);
+                if (std::wstring(className) == L"Button" && IsWindowVisible(child))
+                    reinterpret_cast<std::vector<std::pair<HWND, QString>>*>(found)->emplace_back(child, windowText(child));
+                return TRUE;
+            }, reinterpret_cast<LPARAM>(&buttons));
+            for (const auto& [button, text] : buttons)
+                box.buttons << text.left(1);
+            if (!notedDialogs.contains(dialog)) {
+                notedDialogs.append(dialog);
+                seen.push_back(box);
+            }
+            if (holding)
+                continue;
+            const QString answer = answers.empty() ? QStringLiteral("确定") : answers.front();
+            for (const auto& [button, text] : buttons) {
+                if (text.startsWith(answer)) {
+                    if (!answers.empty())
+                        answers.pop_front();
+                    notedDialogs.removeAll(dialog);
+                    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED), reinterpret_cast<LPARAM>(button));
+                    return;
+                }
+            }
+        }
+    }
+
+    static QString windowText(HWND window)
+    {
+        wchar_t text[512] = {};
+        GetWindowTextW(window, text, 512);
+        return QString::fromWCharArray(text);
+    }
+
+    QList<HWND> notedDialogs;
+#endif
+
     void answerOpenBoxes()
     {
+#ifdef _WIN32
+        answerSystemBoxes();
+#endif
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             auto* box = qobject_cast<QMessageBox*>(widget);
             if (!box || !box->isVisible())

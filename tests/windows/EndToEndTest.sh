@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# The release program under Wine on a 1920 × 1080 virtual screen, checked from the screen and the
+# X windows, as a user would see it: it fills the screen, its countdown changes every second, Esc
+# brings the system's question "提示" and No keeps it running, Yes ends it, and a save through the
+# panel writes zy/opt.ini in code page 936 and ends it.
+#   EndToEndTest.sh <program.exe> <opt.ini as shipped> <wine prefix>
+set -euo pipefail
+program=$1 shipped=$2
+export WINEPREFIX=$3 WINEDEBUG=-all LC_ALL=zh_CN.UTF-8
+wine=/usr/lib/wine/wine64
+
+work=$(mktemp -d)
+display_file=$work/display
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [[ -s $display_file ]] && break; sleep 0.1; done
+[[ -s $display_file ]] || fail "the virtual X server did not start"
+export DISPLAY=:$(head -n 1 "$display_file")
+
+mkdir -p "$work/zy"
+cp "$program" "$work/ombrik-countdown.exe"
+cp "$shipped" "$work/zy/opt.ini"
+
+# Waits up to $2 seconds for a visible window named exactly $1; prints its id.
+window_named() {
+  local id
+  for _ in $(seq $(($2 * 10))); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
+    [[ -n $id ]] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+gone() {
+  for _ in $(seq $(($2 * 10))); do
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+ended() {
+  for _ in $(seq $(($2 * 10))); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+start() {
+  (cd "$work" && exec "$wine" ombrik-countdown.exe) >/dev/null 2>&1 &
+  program_pid=$!
+  pids+=("$program_pid")
+  window=$(window_named "Ombrik倒计时" 90) || fail "no window"
+  sleep 2
+}
+
+press() {
+  xdotool windowfocus --sync "$1" 2>/dev/null || true
+  xdotool key "$2"
+}
+
+echo "start, and the whole screen"
+start
+geometry=$(xwininfo -id "$window")
+grep -q "Absolute upper-left X:  0$" <<<"$geometry" || fail "window not at the left edge"
+grep -q "Absolute upper-left Y:  0$" <<<"$geometry" || fail "window not at the top"
+grep -q "Width: 1920$" <<<"$geometry" || fail "window not 1920 wide"
+grep -q "Height: 1080$" <<<"$geometry" || fail "window not 1080 high"
+
+echo "the countdown changes every second"
+declare -A pictures=()
+for second in 1 2 3; do
+  pictures[$(xwd -root -silent | md5sum | cut -c1-32)]=$second
+  sleep 1.05
+done
+((${#pictures[@]} == 3)) || fail "the screen did not change each second"
+
+echo "Esc, then No"
+press "$window" Escape
+question=$(window_named "提示" 20) || fail "Esc brought no question"
+press "$question" n
+gone "提示" 10 || fail "No did not close the question"
+sleep 1
+kill -0 "$program_pid" 2>/dev/null || fail "No ended the program"
+
+echo "Esc, then Yes"
+press "$window" Escape
+question=$(window_named "提示" 20) || fail "Esc brought no second question"
+press "$question" y
+ended "$program_pid" 20 || fail "Yes did not end the program"
+
+echo "a save through the panel"
+before=$(stat -c %i "$work/zy/opt.ini")
+start
+xdotool mousemove --sync 960 190 click --repeat 2 --delay 100 1
+sleep 1
+# The save button, in the panel that opens 15 pixels inside the bottom right corner.
+xdotool mousemove --sync 1509 1044 click 1
+saved=$(window_named "Ombrik倒计时软件" 20) || fail "the save said nothing"
+press "$saved" Return
+ended "$program_pid" 20 || fail "the save did not end the program"
+[[ $(stat -c %i "$work/zy/opt.ini") != "$before" ]] || fail "the save did not write zy/opt.ini"
+title=$(iconv -f GBK -t UTF-8 "$shipped" | grep "^biaoti_text=")
+iconv -f GBK -t UTF-8 "$work/zy/opt.ini" | grep -qxF "$title" || fail "zy/opt.ini is not in code page 936 with the title"
+! iconv -f UTF-8 -t UTF-8 "$work/zy/opt.ini" >/dev/null 2>&1 || fail "zy/opt.ini was written as UTF-8"
+echo "PASS"
