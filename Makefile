@@ -1,5 +1,5 @@
 # Entry points: `make run` builds and starts the program, `make test` builds and runs every test.
-# `make test` also runs the core's tests built for Windows, under Wine (`make test-windows`).
+# `make test` also runs the tests built for Windows, under Wine (`make test-windows`).
 # `make test SANITIZE=1` runs the native tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 
 ifeq ($(SANITIZE),1)
@@ -29,11 +29,12 @@ ifneq ($(SANITIZE),1)
 	@$(MAKE) --no-print-directory test-windows
 endif
 
-# The core and its tests cross-built for Windows with mingw-w64 (build-windows/) and run under Wine.
+# The program and its tests cross-built for Windows with mingw-w64 (build-windows/) and run under
+# Wine, on a virtual X server where there is no display.
 test-windows: deps
-	cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBRIK_WINDOW=OFF
-	cmake --build build-windows
-	cd build-windows && ctest --output-on-failure --timeout 600
+	@tools/install-deps.sh windows
+	@tools/windows-build.sh
+	cd build-windows && ../tools/with-display.sh ctest --output-on-failure --timeout 600
 
 # The program for 64-bit Windows, cross-built with mingw-w64 against a static Qt and libjpeg built
 # once from Debian's source packages (kept in ~/.cache/ombrik-countdown), packed as

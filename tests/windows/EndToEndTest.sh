@@ -3,16 +3,19 @@
 # X windows, as a user would see it: it fills the screen, its countdown changes every second, Esc
 # brings the system's question "提示" and No keeps it running, Yes ends it, and a save through the
 # panel writes zy/opt.ini in code page 936 and ends it.
-#   EndToEndTest.sh <program.exe> <opt.ini as shipped> <wine prefix>
+#   EndToEndTest.sh <program.exe> <opt.ini as shipped> <wine prefix of its own>
 set -euo pipefail
 program=$1 shipped=$2
-export WINEPREFIX=$3 WINEDEBUG=-all LC_ALL=zh_CN.UTF-8
+# Wine takes its code page from this name, whether or not the host has the locale.
+export WINEPREFIX=$(realpath -m "$3") WINEDEBUG=-all LC_ALL=C.UTF-8
 wine=/usr/lib/wine/wine64
 
 work=$(mktemp -d)
 display_file=$work/display
 pids=()
+# Wine's server keeps the display it started with: it goes with the virtual screen.
 cleanup() {
+  /usr/lib/wine/wineserver -k 2>/dev/null || true
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   rm -rf "$work"
 }
@@ -24,17 +27,26 @@ pids+=($!)
 for _ in $(seq 100); do [[ -s $display_file ]] && break; sleep 0.1; done
 [[ -s $display_file ]] || fail "the virtual X server did not start"
 export DISPLAY=:$(head -n 1 "$display_file")
+/usr/lib/wine/wineserver -k 2>/dev/null || true
 
 mkdir -p "$work/zy"
 cp "$program" "$work/ombrik-countdown.exe"
 cp "$shipped" "$work/zy/opt.ini"
 
-# Waits up to $2 seconds for a visible window named exactly $1; prints its id.
-window_named() {
+# The shown window named exactly $1, if there is one. Wine names X windows in UTF-8, which
+# xwininfo prints as it is.
+shown_window() {
   local id
+  for id in $(xwininfo -root -tree | grep -F "\"$1\": (" | awk '{print $1}'); do
+    xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable" && { echo "$id"; return 0; }
+  done
+  return 1
+}
+
+# Waits up to $2 seconds for a shown window named exactly $1; prints its id.
+window_named() {
   for _ in $(seq $(($2 * 10))); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
-    [[ -n $id ]] && { echo "$id"; return 0; }
+    shown_window "$1" && return 0
     sleep 0.1
   done
   return 1
@@ -42,7 +54,7 @@ window_named() {
 
 gone() {
   for _ in $(seq $(($2 * 10))); do
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    shown_window "$1" >/dev/null || return 0
     sleep 0.1
   done
   return 1
@@ -57,7 +69,8 @@ ended() {
 }
 
 start() {
-  (cd "$work" && exec "$wine" ombrik-countdown.exe) >/dev/null 2>&1 &
+  # Wine takes the Chinese code page from the locale's name, whether or not the host has it.
+  (cd "$work" && LC_ALL=zh_CN.UTF-8 exec "$wine" ombrik-countdown.exe) >/dev/null 2>&1 &
   program_pid=$!
   pids+=("$program_pid")
   window=$(window_named "Ombrik倒计时" 90) || fail "no window"
