@@ -41,7 +41,8 @@ qt_options=(
   -no-feature-direct2d1_1 -no-feature-network -no-feature-sql -no-feature-printsupport
   -no-feature-concurrent -no-feature-xml
 )
-hash_of() { printf '%s\n' "$@" "$(sha256sum "$toolchain")" | sha256sum | cut -c1-10; }
+# The options and the toolchain's contents (not its path: every clone of the project shares the cache).
+hash_of() { printf '%s\n' "$@" "$(sha256sum <"$toolchain")" | sha256sum | cut -c1-10; }
 
 build_jpeg() {
   local prefix=$1 source
