@@ -38,7 +38,10 @@ QImage scaledRows(const QImage& picture, const QSize& size, int top, int height)
 void mapBackingStoreAhead(QWidget* widget)
 {
     QBackingStore* store = widget->window()->backingStore();
-    const QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    // A store that was never sized has no paint device yet: Windows' hands out a dangling one.
+    if (!store || store->size().isEmpty())
+        return;
+    const QPaintDevice* device = store->paintDevice();
     if (!device || device->devType() != QInternal::Image)
         return;
     const auto* image = static_cast<const QImage*>(device);

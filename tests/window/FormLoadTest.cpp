@@ -45,7 +45,7 @@ private slots:
         QCOMPARE(form.RzSpinner1->value(), 0);
         QCOMPARE(form.RzSpinner1->increment(), 5);
         QCOMPARE(form.DateTimePicker1->text(), QStringLiteral("2017/7/18"));
-        QCOMPARE(form.DateTimePicker2->text(), QStringLiteral("0:00:00"));
+        QCOMPARE(form.DateTimePicker2->text().toStdString(), userTime(0, 0, 0));
         QVERIFY(!form.Timer1->isEnabled());
     }
 
@@ -78,12 +78,12 @@ private slots:
         QCOMPARE(form.Label2->fontColor(), 255);
         QCOMPARE(form.Label2->fontSize(), 72);
         QCOMPARE(form.Label2->fontPixelHeight(), 96);
-        QCOMPARE(form.Label2->fontName(), std::string("WenQuanYi Micro Hei"));
+        QCOMPARE(form.Label2->fontName(), testFace());
         QVERIFY(form.Label2->isFontBold());
         QCOMPARE(form.Label14->y(), 500);
         QCOMPARE(form.Label14->fontColor(), 16777215);
         QCOMPARE(form.Label14->fontSize(), 48);
-        QCOMPARE(form.Label14->fontName(), std::string("WenQuanYi Micro Hei Mono"));
+        QCOMPARE(form.Label14->fontName(), testMonoFace());
         QVERIFY(!form.Label14->isFontBold());
 
         QCOMPARE(form.Edit1->text(), QStringLiteral("距离高考**还有"));
@@ -93,13 +93,13 @@ private slots:
         QCOMPARE(form.RzSpinner4->value(), 500);
         QCOMPARE(form.RzColorEdit1->selectedColor(), 255);
         QCOMPARE(form.RzColorEdit2->selectedColor(), 16777215);
-        QCOMPARE(form.RzFontComboBox1->fontName(), std::string("WenQuanYi Micro Hei"));
-        QCOMPARE(form.RzFontComboBox2->fontName(), std::string("WenQuanYi Micro Hei Mono"));
+        QCOMPARE(form.RzFontComboBox1->fontName(), testFace());
+        QCOMPARE(form.RzFontComboBox2->fontName(), testMonoFace());
         QCOMPARE(form.Edit2->text(), QStringLiteral("高考加油**金榜题名"));
         QCOMPARE(DateTimeFormat::user().formatDate(form.DateTimePicker1->value()), std::string("2027/6/7"));
         // The date picker keeps its design time of day, the time picker its design date.
-        QCOMPARE(DateTimeFormat::user().formatTime(form.DateTimePicker1->value()), std::string("19:46:04"));
-        QCOMPARE(DateTimeFormat::user().formatTime(form.DateTimePicker2->value()), std::string("9:00:00"));
+        QCOMPARE(DateTimeFormat::user().formatTime(form.DateTimePicker1->value()), userTime(19, 46, 4));
+        QCOMPARE(DateTimeFormat::user().formatTime(form.DateTimePicker2->value()), userTime(9, 0, 0));
         QCOMPARE(DateTimeFormat::user().formatDate(form.DateTimePicker2->value()), std::string("2017/7/18"));
 
         QCOMPARE(EndDateText, std::string("2027/6/7"));
@@ -178,12 +178,14 @@ private slots:
     {
         SettingsOnDisk settings;
         const std::string longFace = "字体字体字体字体字体字体字体字体字体";  // 36 bytes in code page 936
-        settings.write(SettingsOnDisk::complete({{"biaoti_fontname", "wenquanyi MICRO hei"}, {"shijian_fontname", longFace}}));
+        const std::string face = latinFace();
+        const std::string otherCase = QString::fromStdString(face).toUpper().toStdString();
+        settings.write(SettingsOnDisk::complete({{"biaoti_fontname", otherCase}, {"shijian_fontname", longFace}}));
         TForm1 form;
         form.show();
-        QCOMPARE(form.RzFontComboBox1->fontName(), std::string("WenQuanYi Micro Hei"));
+        QCOMPARE(form.RzFontComboBox1->fontName(), face);
         QCOMPARE(form.RzFontComboBox2->fontName(), std::string());
-        QCOMPARE(form.Label2->fontName(), std::string("wenquanyi MICRO hei"));
+        QCOMPARE(form.Label2->fontName(), otherCase);
         QCOMPARE(form.Label14->fontName(), longFace.substr(0, 15 * 3));
     }
 

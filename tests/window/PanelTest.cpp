@@ -105,11 +105,11 @@ private slots:
         form.Edit1->setText(QStringLiteral("别的标题"));
         QTest::mouseClick(form.RzSpinner1->plusButton(), Qt::LeftButton);
         form.RzColorEdit1->setSelectedColor(0);
-        form.RzFontComboBox1->setFontName("WenQuanYi Micro Hei Mono");
+        form.RzFontComboBox1->setFontName(testMonoFace());
         QCOMPARE(form.Label2->caption(), caption);
         QCOMPARE(form.Label2->geometry(), geometry);
         QCOMPARE(form.Label2->fontColor(), 255);
-        QCOMPARE(form.Label2->fontName(), std::string("WenQuanYi Micro Hei"));
+        QCOMPARE(form.Label2->fontName(), testFace());
     }
 
     void saveFailures_data()
@@ -173,7 +173,7 @@ private slots:
         form.show();
         form.Label2DblClick();
         form.Edit1->setText(QStringLiteral("  新的标题**第二行 \t"));
-        form.RzFontComboBox1->setFontName("wenquanyi micro hei");
+        form.RzFontComboBox1->setFontName(testFace());
         QTest::mouseClick(form.RzSpinner1->plusButton(), Qt::LeftButton);
         form.Edit2->setText(QStringLiteral(" 结束啦 "));
         form.DateTimePicker1->setDate(moment(2028, 1, 2));
@@ -185,14 +185,14 @@ private slots:
         QVERIFY(Application::isTerminated());
 
         const SettingsFile saved(SettingsOnDisk::path());
-        const std::pair<const char*, const char*> expected[] = {
+        const std::pair<const char*, std::string> expected[] = {
             {"biaoti_text", "新的标题**第二行"}, {"biaoti_size", "77"}, {"biaoti_color", "yellow"},
-            {"biaoti_fontname", "WenQuanYi Micro Hei"}, {"biaoti_top", "1000"}, {"shijian_size", "48"},
-            {"shijian_color", "16777215"}, {"shijian_fontname", "WenQuanYi Micro Hei Mono"}, {"shijian_top", "500"},
-            {"biaoti_endtext", "结束啦"}, {"shijian_1end", "2028/1/2"}, {"shijian_2end", "8:30:00"},
+            {"biaoti_fontname", testFace()}, {"biaoti_top", "1000"}, {"shijian_size", "48"},
+            {"shijian_color", "16777215"}, {"shijian_fontname", testMonoFace()}, {"shijian_top", "500"},
+            {"biaoti_endtext", "结束啦"}, {"shijian_1end", "2028/1/2"}, {"shijian_2end", userTime(8, 30, 0)},
         };
         for (const auto& [key, value] : expected)
-            QCOMPARE(saved.read(key), std::string(value));
+            QCOMPARE(saved.read(key), value);
         QVERIFY(settings.bytes().starts_with("[canshu]\r\nbiaoti_text=\xD0\xC2"));
 
         TForm1 next;
@@ -202,7 +202,7 @@ private slots:
         QCOMPARE(next.Label2->fontColor(), 65535);
         QCOMPARE(next.Label14->fontName(), std::string("MS Sans Serif"));
         QCOMPARE(EndDateText, std::string("2028/1/2"));
-        QCOMPARE(EndTimeText, std::string("8:30:00"));
+        QCOMPARE(EndTimeText, userTime(8, 30, 0));
         QCOMPARE(EndTitleText, std::string("结束啦"));
     }
 
@@ -236,7 +236,7 @@ private slots:
         form.DateTimePicker2->setTime(moment(1899, 12, 30, 8, 30, 0));
         form.RzButton1Click();
         SettingsOnDisk::Keys changed = stored;
-        changed.back().second = "8:30:00";
+        changed.back().second = userTime(8, 30, 0);
         QCOMPARE(settings.bytes(), SettingsOnDisk::bytesOf(changed));
     }
 };

@@ -5,9 +5,11 @@
 #include "toolkit/Application.h"
 #include "window/Unit1.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 #include <QWindow>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -189,24 +191,25 @@ private slots:
         MessageBoxAnswerer answerer;
         answerer.hold(true);
         TForm1 form;
-        // Ticks, a second later each, while the first report stays open.
-        int ticks = 0;
-        QTimer driver;
-        QObject::connect(&driver, &QTimer::timeout, [&] {
-            clock.advanceSeconds(1);
-            ++ticks;
-            form.Timer1->onTimer();
-        });
-        driver.start(1);
+        // Ticks, a second later each, until 200 have come while the first report stays open. Each
+        // is a timer of its own, set before the tick may open the report: Windows fires no timer
+        // again while its own handler runs.
+        int ticksWhileOpen = 0;
         std::optional<std::size_t> seenWhileOpen;
-        QTimer::singleShot(1500, [&] {
-            driver.stop();
-            seenWhileOpen = answerer.seen.size();
-            answerer.hold(false);
-        });
+        QObject ticking;
+        std::function<void()> tick = [&] {
+            if (QApplication::activeModalWidget() && ++ticksWhileOpen == 200) {
+                seenWhileOpen = answerer.seen.size();
+                answerer.hold(false);
+                return;
+            }
+            QTimer::singleShot(1, Qt::PreciseTimer, &ticking, tick);
+            clock.advanceSeconds(1);
+            form.Timer1->onTimer();
+        };
+        QTimer::singleShot(1, Qt::PreciseTimer, &ticking, tick);
         form.show();
-        QTRY_VERIFY(seenWhileOpen.has_value());
-        QVERIFY(ticks >= 100);
+        QTRY_VERIFY_WITH_TIMEOUT(seenWhileOpen.has_value(), 60000);
         QCOMPARE(*seenWhileOpen, std::size_t(1));
         QVERIFY(answerer.seen[0].text.endsWith(QStringLiteral("' is not a valid integer value.")));
         // Once it is closed, the next failing tick reports again.
@@ -255,10 +258,14 @@ private slots:
         SettingsOnDisk settings;
         settings.write(SettingsOnDisk::complete());
         TestClock clock(moment(2026, 12, 15, 10, 0, 0, millisecond));
+        // The test's clock stands still; the timer's own runs on while the window is made and shown.
+        QElapsedTimer sinceArmed;
+        sinceArmed.start();
         TForm1 form;
         form.show();
-        QVERIFY(form.Timer1->remainingMilliseconds() <= delay);
-        QVERIFY(form.Timer1->remainingMilliseconds() >= delay - 20);
+        const int remaining = form.Timer1->remainingMilliseconds();
+        QVERIFY(remaining <= delay);
+        QVERIFY(remaining >= delay - sinceArmed.elapsed() - 5);
     }
 };
 

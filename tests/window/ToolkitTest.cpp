@@ -14,7 +14,7 @@
 #include "toolkit/PieceShaper.h"
 #include "toolkit/Spinner.h"
 
-#include <QBuffer>
+#include <QFile>
 #include <QClipboard>
 #include <QTextLayout>
 #include <QScreen>
@@ -271,11 +271,12 @@ private slots:
         for (int i = 1; i < chooser.count(); ++i)
             QVERIFY(chooser.itemText(i - 1).compare(chooser.itemText(i), Qt::CaseInsensitive) <= 0);
         QCOMPARE(chooser.fontName(), std::string());
-        chooser.setFontName("WENQUANYI MICRO HEI");
-        QCOMPARE(chooser.fontName(), std::string("WenQuanYi Micro Hei"));
+        const std::string face = latinFace();
+        chooser.setFontName(QString::fromStdString(face).toUpper().toStdString());
+        QCOMPARE(chooser.fontName(), face);
         chooser.setFontName("No Such Face");
         QCOMPARE(chooser.fontName(), std::string());
-        chooser.setFontName("WenQuanYi Micro Hei");
+        chooser.setFontName(face);
         chooser.setFontName("");
         QCOMPARE(chooser.fontName(), std::string());
     }
@@ -322,7 +323,7 @@ private slots:
         time.setValue(moment(2017, 7, 18));
         time.setTime(moment(1899, 12, 30, 9, 0, 0));
         QCOMPARE(time.value(), moment(2017, 7, 18, 9));
-        QCOMPARE(time.text(), QStringLiteral("9:00:00"));
+        QCOMPARE(time.text().toStdString(), userTime(9, 0, 0));
         // A time typed in keeps the date.
         QTest::keyClick(&time, Qt::Key_Up);
         QCOMPARE(time.value(), moment(2017, 7, 18, 10));
@@ -338,22 +339,17 @@ private slots:
 
     void backgroundRepaintsExactlyTheAreasAskedFor()
     {
-        QImage picture(64, 48, QImage::Format_RGB32);
-        for (int y = 0; y < picture.height(); ++y) {
-            for (int x = 0; x < picture.width(); ++x)
-                picture.setPixel(x, y, qRgb(x * 4, y * 5, 128));
-        }
-        QByteArray jpeg;
-        QBuffer buffer(&jpeg);
-        QVERIFY(picture.save(&buffer, "JPG", 100));
+        QFile picture(QStringLiteral(":/background.jpg"));
+        QVERIFY(picture.open(QIODevice::ReadOnly));
         QWidget parent;
-        BackgroundImage background(jpeg, &parent);
-        background.resize(picture.size());
+        BackgroundImage background(picture.readAll(), &parent);
+        const QSize size(64, 48);
+        background.resize(size);
         const QImage whole = background.grab().toImage().convertToFormat(QImage::Format_RGB32);
 
         // Two areas apart, as when two digits of the countdown change.
         const QRegion areas = QRegion(4, 4, 10, 30) + QRegion(30, 10, 20, 12);
-        QImage painted(picture.size(), QImage::Format_RGB32);
+        QImage painted(size, QImage::Format_RGB32);
         painted.fill(Qt::magenta);
         // render() puts the region's top left corner at the offset given.
         background.render(&painted, areas.boundingRect().topLeft(), areas, QWidget::DrawChildren);

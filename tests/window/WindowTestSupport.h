@@ -1,11 +1,14 @@
 #pragma once
 
 #include "core/Codepage936.h"
+#include "core/DateTimeFormat.h"
 #include "core/ProgramFolder.h"
 
 #include <QApplication>
 #include <QAbstractButton>
+#include <QFontDatabase>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QTimer>
 
 #ifdef _WIN32
@@ -27,6 +30,46 @@ inline std::string textFromWholeSeconds(long long seconds)
     std::snprintf(text, sizeof text, "%02lld天%02lld小时%02lld分%02lld秒", seconds / 86400, seconds % 86400 / 3600,
                   seconds % 3600 / 60, seconds % 60);
     return text;
+}
+
+// The first of `names` that this system lists as a font family.
+inline std::string listedFamily(std::initializer_list<const char*> names)
+{
+    const QStringList families = QFontDatabase::families();
+    for (const char* name : names) {
+        if (families.contains(QString::fromUtf8(name)))
+            return name;
+    }
+    return {};
+}
+
+// The CJK fonts installed for the tests, by the names the chooser lists: a Chinese Windows lists
+// a font under its Chinese name.
+inline std::string testFace()
+{
+    return listedFamily({"WenQuanYi Micro Hei", "文泉驿微米黑"});
+}
+
+inline std::string testMonoFace()
+{
+    return listedFamily({"WenQuanYi Micro Hei Mono", "文泉驿等宽微米黑"});
+}
+
+// A listed family whose name has small Latin letters, for matching without letter case.
+inline std::string latinFace()
+{
+    for (const QString& family : QFontDatabase::families()) {
+        if (!QFontDatabase::isPrivateFamily(family) && family.contains(QRegularExpression(QStringLiteral("[a-z]"))))
+            return family.toStdString();
+    }
+    return {};
+}
+
+// A time of day as the pickers show it and a save writes it: in the user's time form, which on
+// Windows is the locale's own (Wine's Chinese one writes 09:00:00).
+inline std::string userTime(int hour, int minute, int second)
+{
+    return DateTimeFormat::user().formatTime(datetime::encodeTime({hour, minute, second, 0}));
 }
 
 // zy/opt.ini beside the test program, written in code page 936 with CRLF line breaks, as the
@@ -56,11 +99,11 @@ public:
             {"biaoti_text", "距离高考**还有"},
             {"biaoti_size", "72"},
             {"biaoti_color", "255"},
-            {"biaoti_fontname", "WenQuanYi Micro Hei"},
+            {"biaoti_fontname", testFace()},
             {"biaoti_top", "150"},
             {"shijian_size", "48"},
             {"shijian_color", "16777215"},
-            {"shijian_fontname", "WenQuanYi Micro Hei Mono"},
+            {"shijian_fontname", testMonoFace()},
             {"shijian_top", "500"},
             {"biaoti_endtext", "高考加油**金榜题名"},
             {"shijian_1end", "2027/6/7"},
