@@ -16,7 +16,7 @@ packages=(
 case ${1:-} in
   fuzz) packages+=(clang libclang-rt-14-dev) ;;
   bench) packages+=(libbenchmark-dev) ;;
-  windows) packages+=(dpkg-dev nasm xdotool x11-utils x11-apps) ;;
+  windows) packages+=(dpkg-dev nasm xdotool x11-utils x11-apps fonts-wine) ;;
 esac
 
 missing=()

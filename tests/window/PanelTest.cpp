@@ -93,6 +93,31 @@ private slots:
         QCOMPARE(form.Label2->y(), 100);
     }
 
+    // What the editors hold is drawn in the panel's own face: where that face is missing, a
+    // system may substitute one that draws nothing (Wine did, for MS Sans Serif).
+    void editorsDrawWhatTheyHold()
+    {
+        SettingsOnDisk settings;
+        settings.write(SettingsOnDisk::complete());
+        TForm1 form;
+        form.show();
+        form.Label2DblClick();
+        const std::pair<const char*, QWidget*> editors[] = {
+            {"Edit1", form.Edit1}, {"Edit2", form.Edit2}, {"DateTimePicker1", form.DateTimePicker1},
+            {"DateTimePicker2", form.DateTimePicker2},
+        };
+        for (const auto& [name, editor] : editors) {
+            // Inside the frame, left of any drop-down or spin buttons.
+            const QImage image = editor->grab().toImage().copy(editor->rect().adjusted(4, 4, -24, -4));
+            int dark = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x)
+                    dark += qGray(image.pixel(x, y)) < 128;
+            }
+            QVERIFY2(dark >= 30, name);
+        }
+    }
+
     void otherEditorsChangeNothingBeforeASave()
     {
         SettingsOnDisk settings;

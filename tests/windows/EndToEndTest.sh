@@ -8,7 +8,7 @@ set -euo pipefail
 program=$1 shipped=$2
 # Wine takes its code page from this name, whether or not the host has the locale.
 export WINEPREFIX=$(realpath -m "$3") WINEDEBUG=-all LC_ALL=C.UTF-8
-wine=/usr/lib/wine/wine64
+wine=("$(cd "$(dirname "$0")/../../tools" && pwd)/wine.sh" /usr/lib/wine/wine64)
 
 work=$(mktemp -d)
 display_file=$work/display
@@ -70,7 +70,7 @@ ended() {
 
 start() {
   # Wine takes the Chinese code page from the locale's name, whether or not the host has it.
-  (cd "$work" && LC_ALL=zh_CN.UTF-8 exec "$wine" ombrik-countdown.exe) >/dev/null 2>&1 &
+  (cd "$work" && LC_ALL=zh_CN.UTF-8 exec "${wine[@]}" ombrik-countdown.exe) >/dev/null 2>&1 &
   program_pid=$!
   pids+=("$program_pid")
   window=$(window_named "Ombrik倒计时" 90) || fail "no window"
@@ -82,13 +82,19 @@ press() {
   xdotool key "$2"
 }
 
+# Whether window $1 covers the screen exactly.
+fills_screen() {
+  local geometry
+  geometry=$(xwininfo -id "$1") || return 1
+  grep -q "Absolute upper-left X:  0$" <<<"$geometry" && grep -q "Absolute upper-left Y:  0$" <<<"$geometry" &&
+    grep -q "Width: 1920$" <<<"$geometry" && grep -q "Height: 1080$" <<<"$geometry"
+}
+
 echo "start, and the whole screen"
 start
-geometry=$(xwininfo -id "$window")
-grep -q "Absolute upper-left X:  0$" <<<"$geometry" || fail "window not at the left edge"
-grep -q "Absolute upper-left Y:  0$" <<<"$geometry" || fail "window not at the top"
-grep -q "Width: 1920$" <<<"$geometry" || fail "window not 1920 wide"
-grep -q "Height: 1080$" <<<"$geometry" || fail "window not 1080 high"
+# Wine may map the window before it has taken the whole screen.
+for _ in $(seq 100); do fills_screen "$window" && break; sleep 0.1; done
+fills_screen "$window" || fail "the window does not cover the screen: $(xwininfo -id "$window" | grep -E 'Absolute|Width|Height' | tr -s ' \n' ' ')"
 
 echo "the countdown changes every second"
 declare -A pictures=()
