@@ -4,6 +4,7 @@
 
 #include <QGridLayout>
 #include <QPainter>
+#include <QStyleOption>
 #include <QStyleOptionButton>
 #include <QToolButton>
 
@@ -76,6 +77,13 @@ void ColorEdit::paintEvent(QPaintEvent* event)
     QPushButton::paintEvent(event);
     QPainter painter(this);
     const QRect box = rect().adjusted(4, 4, -4, -4);
+    // The colour covers where the style marks the focus; the mark goes round it instead.
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = box.adjusted(-2, -2, 2, 2);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
     if (static_cast<std::uint32_t>(color) >> 24 != 0) {
         painter.setPen(palette().color(QPalette::ButtonText));
         painter.drawRect(box);

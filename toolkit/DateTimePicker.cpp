@@ -2,8 +2,10 @@
 
 #include "core/DateTimeFormat.h"
 
+#include <QKeyEvent>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -45,6 +47,28 @@ void DateTimePicker::setDate(DateTime date)
 void DateTimePicker::setTime(DateTime time)
 {
     setValue(datetime::dateOf(current) + datetime::timeOf(time));
+}
+
+void DateTimePicker::keyPressEvent(QKeyEvent* event)
+{
+    const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
+    if (plain && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+        moveToField(currentSectionIndex() + (event->key() == Qt::Key_Right ? 1 : -1));
+        return;
+    }
+    QDateTimeEdit::keyPressEvent(event);
+}
+
+// Tab leaves the picker, instead of walking through its fields.
+bool DateTimePicker::focusNextPrevChild(bool next)
+{
+    return QWidget::focusNextPrevChild(next);
+}
+
+void DateTimePicker::moveToField(int index)
+{
+    setCurrentSectionIndex(std::clamp(index, 0, sectionCount() - 1));
+    setSelectedSection(currentSection());
 }
 
 void DateTimePicker::showValue()

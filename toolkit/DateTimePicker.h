@@ -6,7 +6,8 @@
 
 // A date picker (showing the date in the user's short date form) or a time picker (showing the
 // time of day). Either holds a whole date-time value: setting the date keeps its time of day,
-// setting the time keeps its date.
+// setting the time keeps its date. As Windows' picker, it is one Tab stop: Left and Right move
+// between its fields, Up and Down change the field.
 class DateTimePicker : public QDateTimeEdit {
 public:
     enum class Kind { Date, Time };
@@ -22,7 +23,12 @@ public:
     // A Windows date or time picture ("yyyy/M/d", "h:mm:ss tt") as a Qt display format.
     static QString displayFormat(const std::string& picture);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
 private:
+    void moveToField(int index);
     void showValue();
     void takeEdit();
 

@@ -2,8 +2,12 @@
 
 #include "toolkit/Application.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 
 #ifdef _WIN32
 #include <QWidget>
@@ -15,9 +19,45 @@ namespace messagedialog {
 
 namespace {
 
+// Gives the focus back to the control that held it when a box opened: without a window manager
+// nobody else does, and the focus falls to the root window.
+class FocusKeeper {
+public:
+    FocusKeeper() : focused(QApplication::focusWidget()) {}
+    ~FocusKeeper()
+    {
+        if (!focused || !focused->isVisible())
+            return;
+        focused->activateWindow();
+        focused->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    FocusKeeper(const FocusKeeper&) = delete;
+    FocusKeeper& operator=(const FocusKeeper&) = delete;
+
+private:
+    QPointer<QWidget> focused;
+};
+
+// A box of no owner, centred on the screen as Windows centres one: Qt, not knowing the frame yet,
+// guesses it and puts the box 40 pixels above the centre and 10 to its left.
+class PlainBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen()->availableGeometry().center());
+        move(frame.topLeft());
+    }
+};
+
 void showPlain(const std::string& text, QMessageBox::Icon icon)
 {
-    QMessageBox box(icon, QString::fromStdString(Application::title()), QString::fromStdString(text));
+    const FocusKeeper focus;
+    PlainBox box(icon, QString::fromStdString(Application::title()), QString::fromStdString(text));
     box.setTextFormat(Qt::PlainText);
     QPushButton* ok = box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
@@ -54,15 +94,35 @@ bool askYesNo(QWidget* owner, const std::string& text, const std::string& captio
 
 #else
 
+namespace {
+
+// A question as Windows asks one: Y and N answer it, Esc does not.
+class QuestionBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape)
+            return;
+        QMessageBox::keyPressEvent(event);
+    }
+};
+
+} // namespace
+
 bool askYesNo(QWidget* owner, const std::string& text, const std::string& caption)
 {
-    QMessageBox box(QMessageBox::Question, QString::fromStdString(caption), QString::fromStdString(text),
+    const FocusKeeper focus;
+    QuestionBox box(QMessageBox::Question, QString::fromStdString(caption), QString::fromStdString(text),
                     QMessageBox::NoButton, owner);
     box.setTextFormat(Qt::PlainText);
     QPushButton* yes = box.addButton(QStringLiteral("是"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("否"), QMessageBox::NoRole);
+    yes->setShortcut(Qt::Key_Y);
+    no->setShortcut(Qt::Key_N);
     box.setDefaultButton(yes);
-    box.setEscapeButton(no);
     box.exec();
     return box.clickedButton() == yes;
 }

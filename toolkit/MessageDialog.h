@@ -4,7 +4,8 @@
 
 class QWidget;
 
-// The program's modal message boxes. Texts are always shown as plain text.
+// The program's modal message boxes. Texts are always shown as plain text; once a box is closed, the
+// control that held the focus holds it again.
 namespace messagedialog {
 
 // Centred on the screen, the application title as caption, one button "确定".
@@ -13,8 +14,8 @@ void inform(const std::string& text);
 // The standard error report: as inform(), with an error icon.
 void reportError(const std::string& text);
 
-// A question owned by `owner`, with the buttons "是" (the default) and "否"; true for 是. On Windows
-// it is the system's own Yes/No box.
+// A question owned by `owner`, with the buttons "是" (the default) and "否"; true for 是. Y and N
+// answer it, Esc does not. On Windows it is the system's own Yes/No box.
 bool askYesNo(QWidget* owner, const std::string& text, const std::string& caption);
 
 } // namespace messagedialog

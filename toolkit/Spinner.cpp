@@ -61,6 +61,26 @@ void Spinner::stepBy(int delta)
     setValue(current + delta);
 }
 
+void Spinner::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    showFocus(true);
+}
+
+void Spinner::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    showFocus(false);
+}
+
+// As the number in a Windows spin box, selected while the spinner holds the focus.
+void Spinner::showFocus(bool focused)
+{
+    display->setAutoFillBackground(focused);
+    display->setBackgroundRole(focused ? QPalette::Highlight : QPalette::Window);
+    display->setForegroundRole(focused ? QPalette::HighlightedText : QPalette::WindowText);
+}
+
 void Spinner::keyPressEvent(QKeyEvent* event)
 {
     const bool keypad = event->modifiers() & Qt::KeypadModifier;

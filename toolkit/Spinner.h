@@ -34,11 +34,14 @@ public:
     ChangingHandler onChanging;
 
 protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
     QToolButton* makeButton(const QString& text, int direction);
+    void showFocus(bool focused);
     void stepBy(int delta);
 
     int current = 0;

@@ -90,7 +90,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     QFont windowFont(QStringLiteral("MS Sans Serif"));
     windowFont.setPixelSize(11);
     setFont(windowFont);
-    setFocusPolicy(Qt::StrongFocus);
+    // The window takes the keys while no control holds the focus, but is no Tab stop: Tab goes
+    // round the panel's controls.
+    setFocusPolicy(Qt::ClickFocus);
 
     Image1 = new BackgroundImage(backgroundPicture(), this);
     createLabels();
