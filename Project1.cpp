@@ -41,6 +41,7 @@ int main(int argc, char* argv[])
     // On Windows the controls keep the system's own look.
     QApplication::setStyle(QStringLiteral("Fusion"));
 #endif
+    Application::useChineseTexts();
     Application::setTitle("Ombrik倒计时软件");
     const ScreenKeeper screenKeeper;
     TForm1 Form1;

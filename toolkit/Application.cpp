@@ -3,6 +3,8 @@
 #include "toolkit/MessageDialog.h"
 
 #include <QCoreApplication>
+#include <QLocale>
+#include <QTranslator>
 
 namespace {
 
@@ -19,6 +21,14 @@ bool& terminated()
 }
 
 } // namespace
+
+void Application::useChineseTexts()
+{
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    static QTranslator translator;
+    if (translator.isEmpty() && translator.load(QStringLiteral(":/translations/qtbase_zh_CN.qm")))
+        QCoreApplication::installTranslator(&translator);
+}
 
 void Application::setTitle(const std::string& title)
 {

@@ -8,6 +8,10 @@
 // window is entered through guard(), so that no exception ever crosses Qt's event loop.
 class Application {
 public:
+    // Everything Qt writes on its own (the editors' menus, the calendar, standard buttons) in
+    // Simplified Chinese, and the Chinese locale for the controls.
+    static void useChineseTexts();
+
     static void setTitle(const std::string& title);
     static const std::string& title();
 
