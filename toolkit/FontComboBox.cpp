@@ -1,6 +1,8 @@
 #include "toolkit/FontComboBox.h"
 
+#include <QAbstractItemView>
 #include <QFontDatabase>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -8,16 +10,32 @@ FontComboBox::FontComboBox(QWidget* parent) : QComboBox(parent)
 {
     setEditable(false);
     setMaxVisibleItems(14);
+    // Qt lists fontconfig's generic names beside the real families; they are no face to choose.
+    const QStringList generic = {QStringLiteral("Monospace"), QStringLiteral("Sans Serif"), QStringLiteral("Serif")};
     QStringList families;
     for (const QString& family : QFontDatabase::families()) {
-        if (!QFontDatabase::isPrivateFamily(family))
+        if (!QFontDatabase::isPrivateFamily(family) && !generic.contains(family))
             families.append(family);
     }
     std::sort(families.begin(), families.end(), [](const QString& a, const QString& b) {
         return a.compare(b, Qt::CaseInsensitive) < 0;
     });
     addItems(families);
+    for (int i = 0; i < count(); ++i)
+        setItemData(i, itemText(i), Qt::ToolTipRole);
     setCurrentIndex(-1);
+    connect(this, &QComboBox::currentIndexChanged, this, [this] { setToolTip(currentText()); });
+}
+
+void FontComboBox::showPopup()
+{
+    int widest = 0;
+    for (int i = 0; i < count(); ++i)
+        widest = std::max(widest, view()->fontMetrics().horizontalAdvance(itemText(i)));
+    // Beside the text: the frame, the scroll bar and the items' own margins.
+    const int margins = 2 * view()->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
+    view()->setMinimumWidth(widest + margins);
+    QComboBox::showPopup();
 }
 
 std::string FontComboBox::fontName() const

@@ -15,6 +15,7 @@
 #include "toolkit/Spinner.h"
 
 #include <QFile>
+#include <QAbstractItemView>
 #include <QClipboard>
 #include <QTextLayout>
 #include <QScreen>
@@ -279,6 +280,25 @@ private slots:
         chooser.setFontName(face);
         chooser.setFontName("");
         QCOMPARE(chooser.fontName(), std::string());
+    }
+
+    void fontChooserShowsRealFamiliesWhole()
+    {
+        QWidget parent;
+        FontComboBox chooser(&parent);
+        chooser.setGeometry(0, 0, 145, 21);
+        parent.show();
+        for (const char* generic : {"Monospace", "Sans Serif", "Serif"})
+            QCOMPARE(chooser.findText(QString::fromLatin1(generic), Qt::MatchFixedString), -1);
+        chooser.showPopup();
+        const int room = chooser.view()->viewport()->width();
+        for (int i = 0; i < chooser.count(); ++i) {
+            QVERIFY2(chooser.view()->fontMetrics().horizontalAdvance(chooser.itemText(i)) < room, qPrintable(chooser.itemText(i)));
+            QCOMPARE(chooser.itemData(i, Qt::ToolTipRole).toString(), chooser.itemText(i));
+        }
+        chooser.hidePopup();
+        chooser.setFontName(testFace());
+        QCOMPARE(chooser.toolTip().toStdString(), testFace());
     }
 
     // The settings file keeps a text on one line, with "**" where the text breaks it.
