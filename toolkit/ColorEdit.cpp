@@ -2,11 +2,15 @@
 
 #include "toolkit/ColorValue.h"
 
+#include <QFrame>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOption>
 #include <QStyleOptionButton>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -49,7 +53,8 @@ const std::vector<std::int32_t>& ColorEdit::paletteColors()
 
 QWidget* ColorEdit::dropDown()
 {
-    auto* popup = new QWidget(this, Qt::Popup);
+    auto* popup = new QFrame(this, Qt::Popup);
+    popup->setFrameStyle(QFrame::Panel | QFrame::Raised);
     popup->setAttribute(Qt::WA_DeleteOnClose);
     auto* grid = new QGridLayout(popup);
     grid->setSpacing(2);
@@ -60,7 +65,12 @@ QWidget* ColorEdit::dropDown()
         auto* button = new QToolButton(popup);
         button->setIcon(swatch(colorvalue::toQColor(value, Qt::black)));
         button->setAutoRaise(true);
+        button->setCheckable(true);
+        button->setChecked(value == color);
         button->setProperty("colorValue", value);
+        button->installEventFilter(this);
+        if (value == color || index == 0)
+            button->setFocus(Qt::PopupFocusReason);
         connect(button, &QToolButton::clicked, popup, [this, popup, value] {
             setSelectedColor(value);
             popup->close();
@@ -70,6 +80,33 @@ QWidget* ColorEdit::dropDown()
     popup->move(mapToGlobal(QPoint(0, height())));
     popup->show();
     return popup;
+}
+
+// Arrow keys move the focus one colour, or one row, on; Return picks the focused colour.
+bool ColorEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* button = qobject_cast<QToolButton*>(watched);
+    if (!button || event->type() != QEvent::KeyPress)
+        return QPushButton::eventFilter(watched, event);
+    const QList<QToolButton*> buttons = button->parentWidget()->findChildren<QToolButton*>();
+    const auto focused = std::find(buttons.begin(), buttons.end(), button);
+    if (focused == buttons.end())
+        return false;
+    const qsizetype index = focused - buttons.begin();
+    constexpr int columns = 8;
+    qsizetype next = index;
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_Left: next = index - 1; break;
+    case Qt::Key_Right: next = index + 1; break;
+    case Qt::Key_Up: next = index - columns; break;
+    case Qt::Key_Down: next = index + columns; break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: (*focused)->click(); return true;
+    default: return false;
+    }
+    if (next >= 0 && next < buttons.size())
+        buttons[next]->setFocus(Qt::TabFocusReason);
+    return true;
 }
 
 void ColorEdit::paintEvent(QPaintEvent* event)

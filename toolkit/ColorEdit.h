@@ -17,10 +17,13 @@ public:
     // The palette's plain colours, as colour values.
     static const std::vector<std::int32_t>& paletteColors();
 
-    // Drops the palette down and returns it (it closes itself once a colour is picked).
+    // Drops the palette down and returns it (it closes itself once a colour is picked). It has a
+    // frame and marks the current colour, which holds the focus; the arrow keys move the focus
+    // through it, Return and Space pick the colour.
     QWidget* dropDown();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
