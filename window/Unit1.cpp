@@ -126,8 +126,7 @@ void TForm1::createLabels()
 
 void TForm1::createPanel()
 {
-    GroupBox1 = new QGroupBox(QStringLiteral("设置"), this);
-    GroupBox1->setFlat(true);
+    GroupBox1 = new GroupBox(QStringLiteral("设置"), this);
     // The panel takes the window's cream colour, so that it reads well over any picture.
     GroupBox1->setAutoFillBackground(true);
     GroupBox1->resize(673, 281);
@@ -141,8 +140,7 @@ void TForm1::createPanel()
 
 void TForm1::createTitleGroup()
 {
-    GroupBox2 = new QGroupBox(QStringLiteral("标题设置 （也可以将标题内容清空 直接将标题文字用图片处理软件做到背景图图片上）"), GroupBox1);
-    GroupBox2->setFlat(true);
+    GroupBox2 = new GroupBox(QStringLiteral("标题设置 （也可以将标题内容清空 直接将标题文字用图片处理软件做到背景图图片上）"), GroupBox1);
     GroupBox2->setGeometry(1, 14, 671, 90);
     Label3 = panelLabel("内容： ", {16, 28, 63, 13}, GroupBox2);
     Edit1 = edit({52, 24, 610, 19}, GroupBox2);
@@ -161,8 +159,7 @@ void TForm1::createTitleGroup()
 
 void TForm1::createCountdownGroup()
 {
-    GroupBox3 = new QGroupBox(QStringLiteral("倒计时设置"), GroupBox1);
-    GroupBox3->setFlat(true);
+    GroupBox3 = new GroupBox(QStringLiteral("倒计时设置"), GroupBox1);
     GroupBox3->setGeometry(1, 104, 671, 52);
     Label8 = panelLabel("大小： ", {16, 21, 39, 13}, GroupBox3);
     RzSpinner2 = spinner({54, 17, 85, 21}, GroupBox3);
@@ -179,8 +176,7 @@ void TForm1::createCountdownGroup()
 
 void TForm1::createOtherGroup()
 {
-    GroupBox4 = new QGroupBox(QStringLiteral("其他设置"), GroupBox1);
-    GroupBox4->setFlat(true);
+    GroupBox4 = new GroupBox(QStringLiteral("其他设置"), GroupBox1);
     GroupBox4->setGeometry(1, 156, 671, 81);
     Label7 = panelLabel("结束后显示内容： ", {16, 28, 113, 13}, GroupBox4);
     Edit2 = edit({144, 24, 513, 19}, GroupBox4);

@@ -4,13 +4,13 @@
 #include "toolkit/ColorEdit.h"
 #include "toolkit/DateTimePicker.h"
 #include "toolkit/FontComboBox.h"
+#include "toolkit/GroupBox.h"
 #include "toolkit/HotButton.h"
 #include "toolkit/Label.h"
 #include "toolkit/LineEdit.h"
 #include "toolkit/SecondTimer.h"
 #include "toolkit/Spinner.h"
 
-#include <QGroupBox>
 #include <QLabel>
 #include <QWidget>
 
@@ -39,8 +39,8 @@ public:
     Label* Label2;
     Label* Label14;
 
-    QGroupBox* GroupBox1;
-    QGroupBox* GroupBox2;
+    GroupBox* GroupBox1;
+    GroupBox* GroupBox2;
     QLabel* Label3;
     LineEdit* Edit1;
     QLabel* Label4;
@@ -52,7 +52,7 @@ public:
     QLabel* Label12;
     Spinner* RzSpinner3;
 
-    QGroupBox* GroupBox3;
+    GroupBox* GroupBox3;
     QLabel* Label8;
     Spinner* RzSpinner2;
     QLabel* Label10;
@@ -62,7 +62,7 @@ public:
     QLabel* Label13;
     Spinner* RzSpinner4;
 
-    QGroupBox* GroupBox4;
+    GroupBox* GroupBox4;
     QLabel* Label7;
     LineEdit* Edit2;
     QLabel* Label11;

@@ -118,6 +118,35 @@ private slots:
         }
     }
 
+    void noControlCoversItsGroupsFrameOrCaption()
+    {
+        SettingsOnDisk settings;
+        settings.write(SettingsOnDisk::complete());
+        TForm1 form;
+        form.show();
+        form.Label2DblClick();
+        for (GroupBox* group : {form.GroupBox1, form.GroupBox2, form.GroupBox3, form.GroupBox4}) {
+            const QList<QWidget*> controls = group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+            for (QWidget* control : controls)
+                control->hide();
+            const QImage bare = group->grab().toImage();
+            for (QWidget* control : controls)
+                control->show();
+            for (const QWidget* control : controls) {
+                // Where the control stands, the bare group draws one colour: no line and no letter.
+                const QRect area = control->geometry();
+                const QRgb first = bare.pixel(area.topLeft());
+                bool plain = true;
+                for (int y = area.top(); y <= area.bottom(); ++y) {
+                    for (int x = area.left(); x <= area.right(); ++x)
+                        plain = plain && bare.pixel(x, y) == first;
+                }
+                QVERIFY2(plain, qPrintable(QStringLiteral("%1: the %2 at %3, %4").arg(group->title(),
+                                    control->metaObject()->className()).arg(area.left()).arg(area.top())));
+            }
+        }
+    }
+
     void otherEditorsChangeNothingBeforeASave()
     {
         SettingsOnDisk settings;
