@@ -42,6 +42,7 @@ int main(int argc, char* argv[])
     QApplication::setStyle(QStringLiteral("Fusion"));
 #endif
     Application::useChineseTexts();
+    Application::substituteWindowsFaces();
     Application::setTitle("Ombrik倒计时软件");
     const ScreenKeeper screenKeeper;
     TForm1 Form1;

@@ -3,6 +3,7 @@
 #include "toolkit/MessageDialog.h"
 
 #include <QCoreApplication>
+#include <QFont>
 #include <QLocale>
 #include <QTranslator>
 
@@ -28,6 +29,16 @@ void Application::useChineseTexts()
     static QTranslator translator;
     if (translator.isEmpty() && translator.load(QStringLiteral(":/translations/qtbase_zh_CN.qm")))
         QCoreApplication::installTranslator(&translator);
+}
+
+void Application::substituteWindowsFaces()
+{
+    const QStringList sans{QStringLiteral("Noto Sans CJK SC")};
+    const QStringList serif{QStringLiteral("Noto Serif CJK SC"), sans.front()};
+    for (const char* face : {"微软雅黑", "Microsoft YaHei", "黑体", "SimHei"})
+        QFont::insertSubstitutions(QString::fromUtf8(face), sans);
+    for (const char* face : {"宋体", "SimSun"})
+        QFont::insertSubstitutions(QString::fromUtf8(face), serif);
 }
 
 void Application::setTitle(const std::string& title)

@@ -12,6 +12,10 @@ public:
     // Simplified Chinese, and the Chinese locale for the controls.
     static void useChineseTexts();
 
+    // Chinese faces of Windows that settings files name, where they are not installed, drawn with
+    // Noto's CJK faces of the same kind: they have a real bold face, and their own digits.
+    static void substituteWindowsFaces();
+
     static void setTitle(const std::string& title);
     static const std::string& title();
 

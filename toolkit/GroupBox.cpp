@@ -1,7 +1,6 @@
 #include "toolkit/GroupBox.h"
 
 #include <QPainter>
-#include <QStyle>
 
 namespace {
 
@@ -14,15 +13,17 @@ GroupBox::GroupBox(const QString& caption, QWidget* parent) : QGroupBox(caption,
 
 void GroupBox::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    const QFontMetrics metrics = fontMetrics();
-    const QRect caption(captionLeft, 0, metrics.horizontalAdvance(title()), metrics.height());
+    // The caption's ink starts at the top edge: a fallback face for its Chinese may draw taller
+    // than the box's own face says, and the controls just below must stay clear of it.
+    const QRect ink = fontMetrics().tightBoundingRect(title());
+    const QRect caption(captionLeft, 0, ink.width(), ink.height());
     const int lineY = caption.center().y();
 
+    QPainter painter(this);
     painter.setClipRegion(QRegion(rect()).subtracted(caption.adjusted(-captionGap, 0, captionGap, 0)));
     painter.setPen(palette().color(QPalette::Mid));
     painter.drawRect(QRect(0, lineY, width(), height() - lineY).adjusted(0, 0, -1, -1));
     painter.setClipping(false);
-    style()->drawItemText(&painter, caption, Qt::AlignLeft | Qt::AlignVCenter, palette(), isEnabled(), title(),
-                          QPalette::WindowText);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.drawText(caption.topLeft() - ink.topLeft(), title());
 }

@@ -9,7 +9,7 @@ set -euo pipefail
 packages=(
   make cmake ninja-build g++
   googletest libgtest-dev
-  qt6-base-dev qt6-translations-l10n libjpeg62-turbo-dev fonts-wqy-microhei
+  qt6-base-dev qt6-translations-l10n libjpeg62-turbo-dev fonts-noto-cjk
   xvfb libxss-dev dbus-daemon
   g++-mingw-w64-x86-64-posix wine64
 )

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <optional>
+
 namespace {
 
 const DateTime today = moment(2026, 12, 15, 10);
@@ -125,6 +127,7 @@ private slots:
         TForm1 form;
         form.show();
         form.Label2DblClick();
+        QStringList covered;
         for (GroupBox* group : {form.GroupBox1, form.GroupBox2, form.GroupBox3, form.GroupBox4}) {
             const QList<QWidget*> controls = group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
             for (QWidget* control : controls)
@@ -136,15 +139,21 @@ private slots:
                 // Where the control stands, the bare group draws one colour: no line and no letter.
                 const QRect area = control->geometry();
                 const QRgb first = bare.pixel(area.topLeft());
-                bool plain = true;
-                for (int y = area.top(); y <= area.bottom(); ++y) {
-                    for (int x = area.left(); x <= area.right(); ++x)
-                        plain = plain && bare.pixel(x, y) == first;
+                std::optional<QPoint> other;
+                for (int y = area.top(); y <= area.bottom() && !other; ++y) {
+                    for (int x = area.left(); x <= area.right() && !other; ++x) {
+                        if (bare.pixel(x, y) != first)
+                            other = QPoint(x, y);
+                    }
                 }
-                QVERIFY2(plain, qPrintable(QStringLiteral("%1: the %2 at %3, %4").arg(group->title(),
-                                    control->metaObject()->className()).arg(area.left()).arg(area.top())));
+                if (other) {
+                    covered.append(QStringLiteral("%1: under the %2 at %3, %4, another colour at %5, %6")
+                                       .arg(group->title(), control->metaObject()->className())
+                                       .arg(area.left()).arg(area.top()).arg(other->x()).arg(other->y()));
+                }
             }
         }
+        QVERIFY2(covered.isEmpty(), qPrintable(covered.join(QStringLiteral("; "))));
     }
 
     void otherEditorsChangeNothingBeforeASave()

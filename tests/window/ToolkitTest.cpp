@@ -430,7 +430,7 @@ private slots:
         };
         // Where SimHei is missing, its digits come from one font and its characters from another;
         // the last family has both.
-        const FontCase fonts[] = {{"SimHei", 16, false}, {"SimHei", 75, false}, {"SimHei", 75, true}, {"WenQuanYi Micro Hei", 75, false}};
+        const FontCase fonts[] = {{"SimHei", 16, false}, {"SimHei", 75, false}, {"SimHei", 75, true}, {"Noto Sans CJK SC", 75, false}};
         for (const char* text : {"12天03小时45分07秒", "0天0小时0分0秒", "9秒", "12345天", "1111天", "1234567890秒"}) {
             for (const FontCase& fontCase : fonts) {
                 QFont font(QString::fromUtf8(fontCase.family));

@@ -43,16 +43,15 @@ inline std::string listedFamily(std::initializer_list<const char*> names)
     return {};
 }
 
-// The CJK fonts installed for the tests, by the names the chooser lists: a Chinese Windows lists
-// a font under its Chinese name.
+// The CJK fonts installed for the tests.
 inline std::string testFace()
 {
-    return listedFamily({"WenQuanYi Micro Hei", "文泉驿微米黑"});
+    return listedFamily({"Noto Sans CJK SC"});
 }
 
 inline std::string testMonoFace()
 {
-    return listedFamily({"WenQuanYi Micro Hei Mono", "文泉驿等宽微米黑"});
+    return listedFamily({"Noto Sans Mono CJK SC"});
 }
 
 // A listed family whose name has small Latin letters, for matching without letter case.

@@ -1,0 +1,85 @@
+// The Chinese faces of Windows that settings files name, drawn where they are not installed.
+#include "toolkit/Application.h"
+#include "toolkit/FontComboBox.h"
+#include "toolkit/Label.h"
+
+#include <QFontDatabase>
+#include <QTest>
+
+namespace {
+
+const char* const title = "距离2027年高考**还有";
+
+QImage drawn(const char* face, const char* text, bool bold)
+{
+    QWidget window;
+    Label label(&window);
+    label.setFontName(face);
+    label.setFontSize(72);
+    label.setFontBold(bold);
+    label.setFontColor(0);
+    label.setCaption(text);
+    window.resize(label.size());
+    return window.grab().toImage();
+}
+
+int inkOf(const QImage& image)
+{
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            ink += 255 - qGray(image.pixel(x, y));
+    }
+    return ink;
+}
+
+} // namespace
+
+class WindowsFacesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Application::substituteWindowsFaces(); }
+
+    void drawnWithNotosFaceOfTheSameKind_data()
+    {
+        QTest::addColumn<QByteArray>("face");
+        QTest::addColumn<QByteArray>("drawnWith");
+        for (const char* face : {"微软雅黑", "Microsoft YaHei", "黑体", "SimHei"})
+            QTest::newRow(face) << QByteArray(face) << QByteArray("Noto Sans CJK SC");
+        for (const char* face : {"宋体", "SimSun"})
+            QTest::newRow(face) << QByteArray(face) << QByteArray("Noto Serif CJK SC");
+    }
+
+    void drawnWithNotosFaceOfTheSameKind()
+    {
+        QFETCH(QByteArray, face);
+        QFETCH(QByteArray, drawnWith);
+        if (QFontDatabase::hasFamily(QString::fromUtf8(face)))
+            QSKIP("installed here: drawn with itself");
+        // Digits and characters alike, in bold as in regular.
+        for (bool bold : {false, true})
+            QCOMPARE(drawn(face.constData(), title, bold), drawn(drawnWith.constData(), title, bold));
+    }
+
+    void aBoldTitleIsBoldInItsChineseToo()
+    {
+        const int regular = inkOf(drawn("微软雅黑", "距离高考还有", false));
+        const int bold = inkOf(drawn("微软雅黑", "距离高考还有", true));
+        QVERIFY2(bold > regular * 6 / 5, qPrintable(QStringLiteral("%1 against %2").arg(bold).arg(regular)));
+    }
+
+    void theChooserStillShowsNothingForAMissingFace()
+    {
+        FontComboBox chooser(nullptr);
+        for (const char* face : {"微软雅黑", "SimSun"}) {
+            if (QFontDatabase::hasFamily(QString::fromUtf8(face)))
+                continue;
+            chooser.setFontName(face);
+            QCOMPARE(chooser.fontName(), std::string());
+        }
+    }
+};
+
+QTEST_MAIN(WindowsFacesTest)
+#include "WindowsFacesTest.moc"
