@@ -60,6 +60,7 @@ QWidget* ColorEdit::dropDown()
     grid->setSpacing(2);
     grid->setContentsMargins(3, 3, 3, 3);
     const auto& colors = paletteColors();
+    QToolButton* focused = nullptr;
     for (std::size_t index = 0; index < colors.size(); ++index) {
         const std::int32_t value = colors[index];
         auto* button = new QToolButton(popup);
@@ -69,14 +70,15 @@ QWidget* ColorEdit::dropDown()
         button->setChecked(value == color);
         button->setProperty("colorValue", value);
         button->installEventFilter(this);
-        if (value == color || index == 0)
-            button->setFocus(Qt::PopupFocusReason);
+        if (value == color || !focused)
+            focused = button;
         connect(button, &QToolButton::clicked, popup, [this, popup, value] {
             setSelectedColor(value);
             popup->close();
         });
         grid->addWidget(button, static_cast<int>(index / 8), static_cast<int>(index % 8));
     }
+    focused->setFocus(Qt::PopupFocusReason);
     popup->move(mapToGlobal(QPoint(0, height())));
     popup->show();
     return popup;

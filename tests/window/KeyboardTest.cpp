@@ -14,6 +14,12 @@ class KeyboardTest : public QObject {
 private:
     SettingsOnDisk settings;
 
+    static void openPanel(TForm1& form)
+    {
+        form.show();
+        form.Label2DblClick();
+    }
+
     static void focus(QWidget* widget)
     {
         QApplication::setActiveWindow(widget->window());
@@ -45,8 +51,7 @@ private slots:
     void tabGoesRoundThePanelOneStopPerControl()
     {
         TForm1 form;
-        form.show();
-        form.Label2DblClick();
+        openPanel(form);
         const QList<QWidget*> order = panelOrder(form);
         focus(order.front());
         for (qsizetype i = 1; i <= order.size(); ++i) {
@@ -60,8 +65,7 @@ private slots:
     void pickerArrowsMoveBetweenFieldsAndChangeThem()
     {
         TForm1 form;
-        form.show();
-        form.Label2DblClick();
+        openPanel(form);
         focus(form.DateTimePicker1);
         const DateTime time = datetime::timeOf(form.DateTimePicker1->value());
         // Year, month, day: Right to the month, Up a month on; Left twice stops at the year.
@@ -84,8 +88,7 @@ private slots:
     void returnPressesTheFocusedButton()
     {
         TForm1 form;
-        form.show();
-        form.Label2DblClick();
+        openPanel(form);
         focus(form.RzButton2);
         press(Qt::Key_Return);
         QVERIFY(form.GroupBox1->isHidden());
@@ -95,8 +98,7 @@ private slots:
     void everyControlShowsTheFocus()
     {
         TForm1 form;
-        form.show();
-        form.Label2DblClick();
+        openPanel(form);
         const QList<QWidget*> order = panelOrder(form);
         focus(order.back());
         press(Qt::Key_Tab);
