@@ -35,7 +35,7 @@ void Application::substituteWindowsFaces()
 {
     const QStringList sans{QStringLiteral("Noto Sans CJK SC")};
     const QStringList serif{QStringLiteral("Noto Serif CJK SC"), sans.front()};
-    for (const char* face : {"微软雅黑", "Microsoft YaHei", "黑体", "SimHei"})
+    for (const char* face : {"微软雅黑", "Microsoft YaHei", "黑体", "SimHei", "MS Sans Serif"})
         QFont::insertSubstitutions(QString::fromUtf8(face), sans);
     for (const char* face : {"宋体", "SimSun"})
         QFont::insertSubstitutions(QString::fromUtf8(face), serif);

@@ -12,8 +12,9 @@ public:
     // Simplified Chinese, and the Chinese locale for the controls.
     static void useChineseTexts();
 
-    // Chinese faces of Windows that settings files name, where they are not installed, drawn with
-    // Noto's CJK faces of the same kind: they have a real bold face, and their own digits.
+    // Faces of Windows that settings files and the window name, where they are not installed, drawn
+    // with Noto's Chinese faces of the same kind: they have a real bold face and their own Latin
+    // letters, and the panel's Chinese takes Chinese forms, not those of another CJK face.
     static void substituteWindowsFaces();
 
     static void setTitle(const std::string& title);

@@ -1,4 +1,4 @@
-// The Chinese faces of Windows that settings files name, drawn where they are not installed.
+// The faces of Windows that settings files and the window name, drawn where they are not installed.
 #include "toolkit/Application.h"
 #include "toolkit/FontComboBox.h"
 #include "toolkit/Label.h"
@@ -45,7 +45,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("face");
         QTest::addColumn<QByteArray>("drawnWith");
-        for (const char* face : {"微软雅黑", "Microsoft YaHei", "黑体", "SimHei"})
+        for (const char* face : {"微软雅黑", "Microsoft YaHei", "黑体", "SimHei", "MS Sans Serif"})
             QTest::newRow(face) << QByteArray(face) << QByteArray("Noto Sans CJK SC");
         for (const char* face : {"宋体", "SimSun"})
             QTest::newRow(face) << QByteArray(face) << QByteArray("Noto Serif CJK SC");
