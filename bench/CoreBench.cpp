@@ -2,19 +2,22 @@
 #include "core/Clock.h"
 #include "core/Countdown.h"
 #include "core/SettingsFile.h"
+#include "core/SettingsKeys.h"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
 
+namespace key = settingskeys;
+
 namespace {
 
 const ProfileFile::Values twelveKeys = {
-    {"biaoti_text", "距离2027年高考**还有"}, {"biaoti_size", "72"}, {"biaoti_color", "65535"},
-    {"biaoti_fontname", "微软雅黑"}, {"biaoti_top", "150"}, {"shijian_size", "66"},
-    {"shijian_color", "16777215"}, {"shijian_fontname", "微软雅黑"}, {"shijian_top", "560"},
-    {"biaoti_endtext", "高考加油！**金榜题名"}, {"shijian_1end", "2027/6/7"}, {"shijian_2end", "9:00:00"},
+    {key::titleText, "距离2027年高考**还有"}, {key::titleSize, "72"}, {key::titleColor, "65535"},
+    {key::titleFontName, "微软雅黑"}, {key::titleTop, "150"}, {key::countdownSize, "66"},
+    {key::countdownColor, "16777215"}, {key::countdownFontName, "微软雅黑"}, {key::countdownTop, "560"},
+    {key::endText, "高考加油！**金榜题名"}, {key::endDate, "2027/6/7"}, {key::endTime, "9:00:00"},
 };
 
 class SettingsFolder {
@@ -47,7 +50,7 @@ void settingsRead(benchmark::State& state)
     const SettingsFolder folder;
     const SettingsFile settings(folder.path());
     for (auto _ : state)
-        benchmark::DoNotOptimize(settings.read("shijian_2end"));
+        benchmark::DoNotOptimize(settings.read(key::endTime));
 }
 BENCHMARK(settingsRead);
 

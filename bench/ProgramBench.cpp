@@ -3,6 +3,7 @@
 // Prints one "name value" line for each figure.
 //   program-bench PROGRAM SECONDS STARTS
 #include "core/SettingsFile.h"
+#include "core/SettingsKeys.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -19,6 +20,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+namespace key = settingskeys;
 
 namespace {
 
@@ -58,10 +61,10 @@ struct Bands {
 Bands bandsOf(const std::filesystem::path& program, const QSize& screen)
 {
     const SettingsFile settings(program.parent_path() / "zy" / "opt.ini");
-    const int titleTop = settings.readNumber("biaoti_top");
-    const int titleHeight = settings.readNumber("biaoti_size") * 96 / 72;
-    const int countdownTop = settings.readNumber("shijian_top");
-    const int countdownHeight = settings.readNumber("shijian_size") * 96 / 72;
+    const int titleTop = settings.readNumber(key::titleTop);
+    const int titleHeight = settings.readNumber(key::titleSize) * 96 / 72;
+    const int countdownTop = settings.readNumber(key::countdownTop);
+    const int countdownHeight = settings.readNumber(key::countdownSize) * 96 / 72;
     return Bands{QRect(0, countdownTop, screen.width(), countdownHeight * 3 / 2),
                  QRect(0, titleTop + titleHeight / 2 - 2, screen.width(), 5),
                  QRect(0, countdownTop + countdownHeight / 2 - 2, screen.width(), 5)};

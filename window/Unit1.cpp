@@ -6,6 +6,7 @@
 #include "core/DateTimeFormat.h"
 #include "core/IntegerText.h"
 #include "core/SettingsFile.h"
+#include "core/SettingsKeys.h"
 #include "core/Text.h"
 #include "toolkit/Application.h"
 #include "toolkit/ColorValue.h"
@@ -24,6 +25,8 @@
 std::string EndDateText;
 std::string EndTimeText;
 std::string EndTitleText;
+
+namespace key = settingskeys;
 
 namespace {
 
@@ -279,9 +282,9 @@ void TForm1::FormShow()
     Action2Execute();
     try {
         const SettingsFile settings;
-        EndDateText = settings.read("shijian_1end");
-        EndTimeText = settings.read("shijian_2end");
-        EndTitleText = text::expandLineBreaks(settings.read("biaoti_endtext"));
+        EndDateText = settings.read(key::endDate);
+        EndTimeText = settings.read(key::endTime);
+        EndTitleText = text::expandLineBreaks(settings.read(key::endText));
     } catch (...) {
     }
     // Ticking starts only now, since a tick before this would find no end moment; and at once, so
@@ -302,14 +305,14 @@ void TForm1::Action1Execute()
 {
     try {
         const SettingsFile settings;
-        Label2->setTop(settings.readNumber("biaoti_top"));
-        Label2->setFontColor(settings.readNumber("biaoti_color"));
-        Label2->setFontSize(settings.readNumber("biaoti_size"));
-        applyFontName(*Label2, settings.read("biaoti_fontname"));
-        Label14->setTop(settings.readNumber("shijian_top"));
-        Label14->setFontColor(settings.readNumber("shijian_color"));
-        Label14->setFontSize(settings.readNumber("shijian_size"));
-        applyFontName(*Label14, settings.read("shijian_fontname"));
+        Label2->setTop(settings.readNumber(key::titleTop));
+        Label2->setFontColor(settings.readNumber(key::titleColor));
+        Label2->setFontSize(settings.readNumber(key::titleSize));
+        applyFontName(*Label2, settings.read(key::titleFontName));
+        Label14->setTop(settings.readNumber(key::countdownTop));
+        Label14->setFontColor(settings.readNumber(key::countdownColor));
+        Label14->setFontSize(settings.readNumber(key::countdownSize));
+        applyFontName(*Label14, settings.read(key::countdownFontName));
     } catch (...) {
     }
 }
@@ -318,22 +321,24 @@ void TForm1::Action2Execute()
 {
     const SettingsFile settings;
     const DateTimeFormat& forms = DateTimeFormat::user();
-    Label2->setCaption(text::expandLineBreaks(settings.read("biaoti_text")));
+    Label2->setCaption(text::expandLineBreaks(settings.read(key::titleText)));
     for (auto& [key, value] : editorValues())
         unloadedEditors.emplace(std::move(key), std::move(value));
     try {
-        loadEditor("biaoti_text", [&] { Edit1->setText(QString::fromStdString(settings.read("biaoti_text"))); });
-        loadEditor("biaoti_size", [&] { RzSpinner1->setValue(settings.readNumber("biaoti_size")); });
-        loadEditor("biaoti_top", [&] { RzSpinner3->setValue(settings.readNumber("biaoti_top")); });
-        loadEditor("shijian_size", [&] { RzSpinner2->setValue(settings.readNumber("shijian_size")); });
-        loadEditor("shijian_top", [&] { RzSpinner4->setValue(settings.readNumber("shijian_top")); });
-        loadEditor("biaoti_color", [&] { RzColorEdit1->setSelectedColor(settings.readNumber("biaoti_color")); });
-        loadEditor("shijian_color", [&] { RzColorEdit2->setSelectedColor(settings.readNumber("shijian_color")); });
-        loadEditor("biaoti_fontname", [&] { RzFontComboBox1->setFontName(settings.read("biaoti_fontname")); });
-        loadEditor("shijian_fontname", [&] { RzFontComboBox2->setFontName(settings.read("shijian_fontname")); });
-        loadEditor("biaoti_endtext", [&] { Edit2->setText(QString::fromStdString(settings.read("biaoti_endtext"))); });
-        loadEditor("shijian_1end", [&] { DateTimePicker1->setDate(forms.readDate(settings.read("shijian_1end"))); });
-        loadEditor("shijian_2end", [&] { DateTimePicker2->setTime(forms.readTime(settings.read("shijian_2end"))); });
+        loadEditor(key::titleText, [&] { Edit1->setText(QString::fromStdString(settings.read(key::titleText))); });
+        loadEditor(key::titleSize, [&] { RzSpinner1->setValue(settings.readNumber(key::titleSize)); });
+        loadEditor(key::titleTop, [&] { RzSpinner3->setValue(settings.readNumber(key::titleTop)); });
+        loadEditor(key::countdownSize, [&] { RzSpinner2->setValue(settings.readNumber(key::countdownSize)); });
+        loadEditor(key::countdownTop, [&] { RzSpinner4->setValue(settings.readNumber(key::countdownTop)); });
+        loadEditor(key::titleColor, [&] { RzColorEdit1->setSelectedColor(settings.readNumber(key::titleColor)); });
+        loadEditor(key::countdownColor,
+                   [&] { RzColorEdit2->setSelectedColor(settings.readNumber(key::countdownColor)); });
+        loadEditor(key::titleFontName, [&] { RzFontComboBox1->setFontName(settings.read(key::titleFontName)); });
+        loadEditor(key::countdownFontName,
+                   [&] { RzFontComboBox2->setFontName(settings.read(key::countdownFontName)); });
+        loadEditor(key::endText, [&] { Edit2->setText(QString::fromStdString(settings.read(key::endText))); });
+        loadEditor(key::endDate, [&] { DateTimePicker1->setDate(forms.readDate(settings.read(key::endDate))); });
+        loadEditor(key::endTime, [&] { DateTimePicker2->setTime(forms.readTime(settings.read(key::endTime))); });
     } catch (...) {
         messagedialog::inform("有错!请查验。");
     }
@@ -422,18 +427,18 @@ ProfileFile::Values TForm1::editorValues() const
 {
     const DateTimeFormat& forms = DateTimeFormat::user();
     return {
-        {"biaoti_text", text::trim(Edit1->text().toStdString())},
-        {"biaoti_size", numberText(RzSpinner1->value())},
-        {"biaoti_color", numberText(RzColorEdit1->selectedColor())},
-        {"biaoti_fontname", RzFontComboBox1->fontName()},
-        {"biaoti_top", numberText(RzSpinner3->value())},
-        {"shijian_size", numberText(RzSpinner2->value())},
-        {"shijian_color", numberText(RzColorEdit2->selectedColor())},
-        {"shijian_fontname", RzFontComboBox2->fontName()},
-        {"shijian_top", numberText(RzSpinner4->value())},
-        {"biaoti_endtext", text::trim(Edit2->text().toStdString())},
-        {"shijian_1end", forms.formatDate(DateTimePicker1->value())},
-        {"shijian_2end", forms.formatTime(DateTimePicker2->value())},
+        {key::titleText, text::trim(Edit1->text().toStdString())},
+        {key::titleSize, numberText(RzSpinner1->value())},
+        {key::titleColor, numberText(RzColorEdit1->selectedColor())},
+        {key::titleFontName, RzFontComboBox1->fontName()},
+        {key::titleTop, numberText(RzSpinner3->value())},
+        {key::countdownSize, numberText(RzSpinner2->value())},
+        {key::countdownColor, numberText(RzColorEdit2->selectedColor())},
+        {key::countdownFontName, RzFontComboBox2->fontName()},
+        {key::countdownTop, numberText(RzSpinner4->value())},
+        {key::endText, text::trim(Edit2->text().toStdString())},
+        {key::endDate, forms.formatDate(DateTimePicker1->value())},
+        {key::endTime, forms.formatTime(DateTimePicker2->value())},
     };
 }
 

@@ -1,5 +1,6 @@
 // A save killed at any moment leaves the complete old settings or the complete new ones.
 #include "core/SettingsFile.h"
+#include "core/SettingsKeys.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -23,8 +24,7 @@ namespace {
 ProfileFile::Values settingsNamed(const std::string& mark)
 {
     ProfileFile::Values values;
-    for (const char* key : {"biaoti_text", "biaoti_size", "biaoti_color", "biaoti_fontname", "biaoti_top", "shijian_size",
-                            "shijian_color", "shijian_fontname", "shijian_top", "biaoti_endtext", "shijian_1end", "shijian_2end"})
+    for (const char* key : settingskeys::savingOrder)
         values.emplace_back(key, mark + std::string(300, 'x') + "倒计时");
     return values;
 }

@@ -3,6 +3,7 @@
 #include "core/Codepage936.h"
 #include "core/DateTimeFormat.h"
 #include "core/ProgramFolder.h"
+#include "core/SettingsKeys.h"
 
 #include <QApplication>
 #include <QAbstractButton>
@@ -95,18 +96,18 @@ public:
     static Keys complete(const Keys& changes = {})
     {
         Keys keys = {
-            {"biaoti_text", "距离高考**还有"},
-            {"biaoti_size", "72"},
-            {"biaoti_color", "255"},
-            {"biaoti_fontname", testFace()},
-            {"biaoti_top", "150"},
-            {"shijian_size", "48"},
-            {"shijian_color", "16777215"},
-            {"shijian_fontname", testMonoFace()},
-            {"shijian_top", "500"},
-            {"biaoti_endtext", "高考加油**金榜题名"},
-            {"shijian_1end", "2027/6/7"},
-            {"shijian_2end", "9:00:00"},
+            {settingskeys::titleText, "距离高考**还有"},
+            {settingskeys::titleSize, "72"},
+            {settingskeys::titleColor, "255"},
+            {settingskeys::titleFontName, testFace()},
+            {settingskeys::titleTop, "150"},
+            {settingskeys::countdownSize, "48"},
+            {settingskeys::countdownColor, "16777215"},
+            {settingskeys::countdownFontName, testMonoFace()},
+            {settingskeys::countdownTop, "500"},
+            {settingskeys::endText, "高考加油**金榜题名"},
+            {settingskeys::endDate, "2027/6/7"},
+            {settingskeys::endTime, "9:00:00"},
         };
         for (const auto& [key, value] : changes) {
             for (auto it = keys.begin(); it != keys.end(); ++it) {
