@@ -1,0 +1,53 @@
+// The font chooser: the system's families, by name.
+#include "window/WindowTestSupport.h"
+#include "toolkit/FontComboBox.h"
+
+#include <QAbstractItemView>
+#include <QTest>
+
+class FontComboBoxTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fontChooserListsTheScreensFamiliesByName()
+    {
+        QWidget parent;
+        FontComboBox chooser(&parent);
+        QVERIFY(!chooser.isEditable());
+        QCOMPARE(chooser.maxVisibleItems(), 14);
+        QVERIFY(chooser.count() > 1);
+        for (int i = 1; i < chooser.count(); ++i)
+            QVERIFY(chooser.itemText(i - 1).compare(chooser.itemText(i), Qt::CaseInsensitive) <= 0);
+        QCOMPARE(chooser.fontName(), std::string());
+        const std::string face = latinFace();
+        chooser.setFontName(QString::fromStdString(face).toUpper().toStdString());
+        QCOMPARE(chooser.fontName(), face);
+        chooser.setFontName("No Such Face");
+        QCOMPARE(chooser.fontName(), std::string());
+        chooser.setFontName(face);
+        chooser.setFontName("");
+        QCOMPARE(chooser.fontName(), std::string());
+    }
+
+    void fontChooserShowsRealFamiliesWhole()
+    {
+        QWidget parent;
+        FontComboBox chooser(&parent);
+        chooser.setGeometry(0, 0, 145, 21);
+        parent.show();
+        for (const char* generic : {"Monospace", "Sans Serif", "Serif"})
+            QCOMPARE(chooser.findText(QString::fromLatin1(generic), Qt::MatchFixedString), -1);
+        chooser.showPopup();
+        const int room = chooser.view()->viewport()->width();
+        for (int i = 0; i < chooser.count(); ++i) {
+            QVERIFY2(chooser.view()->fontMetrics().horizontalAdvance(chooser.itemText(i)) < room, qPrintable(chooser.itemText(i)));
+            QCOMPARE(chooser.itemData(i, Qt::ToolTipRole).toString(), chooser.itemText(i));
+        }
+        chooser.hidePopup();
+        chooser.setFontName(testFace());
+        QCOMPARE(chooser.toolTip().toStdString(), testFace());
+    }
+};
+
+QTEST_MAIN(FontComboBoxTest)
+#include "FontComboBoxTest.moc"
