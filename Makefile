@@ -10,7 +10,7 @@ BUILD_DIR ?= build
 CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo
 endif
 
-.PHONY: all deps configure build test test-windows windows run fuzz bench
+.PHONY: all deps configure build test test-windows windows run fuzz bench format
 
 all: build
 
@@ -28,6 +28,10 @@ test: build
 ifneq ($(SANITIZE),1)
 	@$(MAKE) --no-print-directory test-windows
 endif
+
+# Formats the C++ sources as .clang-format says; `make test` fails on any file left unformatted.
+format: deps
+	@tools/format.sh
 
 # The program and its tests cross-built for Windows with mingw-w64 (build-windows/) and run under
 # Wine, on a virtual X server where there is no display.

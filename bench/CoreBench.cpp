@@ -14,10 +14,18 @@ namespace key = settingskeys;
 namespace {
 
 const ProfileFile::Values twelveKeys = {
-    {key::titleText, "距离2027年高考**还有"}, {key::titleSize, "72"}, {key::titleColor, "65535"},
-    {key::titleFontName, "微软雅黑"}, {key::titleTop, "150"}, {key::countdownSize, "66"},
-    {key::countdownColor, "16777215"}, {key::countdownFontName, "微软雅黑"}, {key::countdownTop, "560"},
-    {key::endText, "高考加油！**金榜题名"}, {key::endDate, "2027/6/7"}, {key::endTime, "9:00:00"},
+    {key::titleText, "距离2027年高考**还有"},
+    {key::titleSize, "72"},
+    {key::titleColor, "65535"},
+    {key::titleFontName, "微软雅黑"},
+    {key::titleTop, "150"},
+    {key::countdownSize, "66"},
+    {key::countdownColor, "16777215"},
+    {key::countdownFontName, "微软雅黑"},
+    {key::countdownTop, "560"},
+    {key::endText, "高考加油！**金榜题名"},
+    {key::endDate, "2027/6/7"},
+    {key::endTime, "9:00:00"},
 };
 
 class SettingsFolder {

@@ -37,8 +37,7 @@ void sleepUntilMs(double when)
     timespec at{};
     at.tv_sec = static_cast<time_t>(when / 1000.0);
     at.tv_nsec = static_cast<long>((when - static_cast<double>(at.tv_sec) * 1000.0) * 1e6);
-    while (clock_nanosleep(CLOCK_REALTIME, TIMER_ABSTIME, &at, nullptr) != 0) {
-    }
+    while (clock_nanosleep(CLOCK_REALTIME, TIMER_ABSTIME, &at, nullptr) != 0) {}
 }
 
 double median(std::vector<double> values)

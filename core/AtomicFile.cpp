@@ -40,8 +40,8 @@ std::filesystem::path newFileName(const std::filesystem::path& target, unsigned 
 
 bool isNumber(std::string_view text)
 {
-    return !text.empty() && text.size() <= 10
-        && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !text.empty() && text.size() <= 10 &&
+        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // The process whose new file this name is, when it is one: digits, a hyphen and digits after the
@@ -315,7 +315,8 @@ void removeLeftovers(const std::filesystem::path& target)
 {
     std::error_code error;
     const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
         const auto process = savingProcess(entry->path().filename().string(), target);
         if (process && *process != currentProcess() && !isRunning(*process))
             removeIfAbandoned(entry->path());

@@ -29,8 +29,7 @@ bool isTrailByte(unsigned char byte)
 std::size_t unitLength(std::string_view bytes, std::size_t index)
 {
     const auto byte = static_cast<unsigned char>(bytes[index]);
-    if (isLeadByte(byte) && index + 1 < bytes.size()
-        && isTrailByte(static_cast<unsigned char>(bytes[index + 1])))
+    if (isLeadByte(byte) && index + 1 < bytes.size() && isTrailByte(static_cast<unsigned char>(bytes[index + 1])))
         return 2;
     return 1;
 }
@@ -39,8 +38,11 @@ std::size_t unitLength(std::string_view bytes, std::size_t index)
 std::size_t utf8Length(std::string_view utf8, std::size_t index)
 {
     const auto byte = static_cast<unsigned char>(utf8[index]);
-    const std::size_t length = byte < 0x80 ? 1 : byte >= 0xC2 && byte < 0xE0 ? 2
-        : byte >= 0xE0 && byte < 0xF0 ? 3 : byte >= 0xF0 && byte < 0xF5 ? 4 : 0;
+    const std::size_t length = byte < 0x80 ? 1
+        : byte >= 0xC2 && byte < 0xE0      ? 2
+        : byte >= 0xE0 && byte < 0xF0      ? 3
+        : byte >= 0xF0 && byte < 0xF5      ? 4
+                                           : 0;
     if (length == 0 || index + length > utf8.size())
         return 0;
     for (std::size_t i = 1; i < length; ++i) {
@@ -55,14 +57,14 @@ std::size_t utf8Length(std::string_view utf8, std::size_t index)
 std::optional<std::string> convert(std::string_view unit, UINT from, UINT to)
 {
     wchar_t wide[4];
-    const int wideLength = MultiByteToWideChar(from, MB_ERR_INVALID_CHARS, unit.data(),
-        static_cast<int>(unit.size()), wide, 4);
+    const int wideLength = MultiByteToWideChar(from, MB_ERR_INVALID_CHARS, unit.data(), static_cast<int>(unit.size()),
+                                               wide, 4);
     if (wideLength <= 0)
         return std::nullopt;
     char narrow[8];
     BOOL lossy = FALSE;
     const int length = WideCharToMultiByte(to, 0, wide, wideLength, narrow, sizeof narrow, nullptr,
-        to == CP_UTF8 ? nullptr : &lossy);
+                                           to == CP_UTF8 ? nullptr : &lossy);
     if (length <= 0 || lossy)
         return std::nullopt;
     return std::string(narrow, static_cast<std::size_t>(length));

@@ -50,8 +50,8 @@ std::string fieldText(std::int32_t number)
 std::string countdownText(std::int32_t seconds)
 {
     const Fields fields = split(seconds);
-    return fieldText(fields.days) + "天" + fieldText(fields.hours) + "小时" + fieldText(fields.minutes) + "分"
-        + fieldText(fields.seconds) + "秒";
+    return fieldText(fields.days) + "天" + fieldText(fields.hours) + "小时" + fieldText(fields.minutes) + "分" +
+        fieldText(fields.seconds) + "秒";
 }
 
 bool hasEnded(std::int32_t seconds, std::string_view endDate, std::string_view endTime)

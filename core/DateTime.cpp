@@ -31,14 +31,14 @@ int daysInMonth(int year, int month)
 
 bool isValidDate(const CivilDate& date)
 {
-    return date.year >= minYear && date.year <= maxYear && date.month >= 1 && date.month <= 12
-        && date.day >= 1 && date.day <= daysInMonth(date.year, date.month);
+    return date.year >= minYear && date.year <= maxYear && date.month >= 1 && date.month <= 12 && date.day >= 1 &&
+        date.day <= daysInMonth(date.year, date.month);
 }
 
 bool isValidTime(const TimeOfDay& time)
 {
-    return time.hour >= 0 && time.hour < 24 && time.minute >= 0 && time.minute < 60
-        && time.second >= 0 && time.second < 60 && time.millisecond >= 0 && time.millisecond < 1000;
+    return time.hour >= 0 && time.hour < 24 && time.minute >= 0 && time.minute < 60 && time.second >= 0 &&
+        time.second < 60 && time.millisecond >= 0 && time.millisecond < 1000;
 }
 
 DateTime encodeDate(const CivilDate& date)
@@ -52,8 +52,7 @@ DateTime encodeDate(const CivilDate& date)
 
 DateTime encodeTime(const TimeOfDay& time)
 {
-    const double milliseconds = ((time.hour * 60.0 + time.minute) * 60.0 + time.second) * 1000.0
-        + time.millisecond;
+    const double milliseconds = ((time.hour * 60.0 + time.minute) * 60.0 + time.second) * 1000.0 + time.millisecond;
     return milliseconds / (secondsPerDay * 1000.0);
 }
 

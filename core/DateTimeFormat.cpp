@@ -88,7 +88,8 @@ DateTimeForms userForms()
     forms.pmMarker = localeInfo(LOCALE_S2359, forms.pmMarker.c_str());
     for (LCTYPE month = 0; month < 12; ++month) {
         forms.monthNames[month] = localeInfo(LOCALE_SMONTHNAME1 + month, forms.monthNames[month].c_str());
-        forms.shortMonthNames[month] = localeInfo(LOCALE_SABBREVMONTHNAME1 + month, forms.shortMonthNames[month].c_str());
+        forms.shortMonthNames[month] = localeInfo(LOCALE_SABBREVMONTHNAME1 + month,
+                                                  forms.shortMonthNames[month].c_str());
     }
     // The locale's days run from Monday, ours from Sunday.
     for (LCTYPE day = 0; day < 7; ++day) {
@@ -261,8 +262,8 @@ private:
         skipBlanks();
         const std::size_t start = position;
         value = 0;
-        while (position < text.size() && text[position] >= '0' && text[position] <= '9'
-               && static_cast<int>(position - start) < maxDigits) {
+        while (position < text.size() && text[position] >= '0' && text[position] <= '9' &&
+               static_cast<int>(position - start) < maxDigits) {
             value = value * 10 + (text[position] - '0');
             ++position;
         }
@@ -289,8 +290,9 @@ private:
         const std::string_view am = format.pictures.amMarker;
         const std::string_view pm = format.pictures.pmMarker;
         using Marker = std::pair<std::string_view, bool>;
-        for (const auto& [marker, afternoon] : {Marker{am, false}, Marker{pm, true}, Marker{format.shortMarker(am), false},
-                                                Marker{format.shortMarker(pm), true}, Marker{"AM", false}, Marker{"PM", true}}) {
+        for (const auto& [marker, afternoon] :
+             {Marker{am, false}, Marker{pm, true}, Marker{format.shortMarker(am), false},
+              Marker{format.shortMarker(pm), true}, Marker{"AM", false}, Marker{"PM", true}}) {
             if (startsWithIgnoringCase(rest, marker)) {
                 position += marker.size();
                 return afternoon;
@@ -306,11 +308,8 @@ private:
 };
 
 DateTimeFormat::DateTimeFormat(const DateTimeForms& forms)
-    : pictures(forms)
-    , datePicture(parsePicture(forms.shortDate))
-    , timePicture(parsePicture(forms.longTime))
-{
-}
+    : pictures(forms), datePicture(parsePicture(forms.shortDate)), timePicture(parsePicture(forms.longTime))
+{}
 
 const DateTimeFormat& DateTimeFormat::user()
 {
@@ -339,10 +338,15 @@ std::vector<DateTimeFormat::Token> DateTimeFormat::parsePicture(std::string_view
         while (run < picture.size() && picture[run] == letter)
             ++run;
         const int width = static_cast<int>(run - i);
-        const Field field = letter == 'y' ? Field::Year : letter == 'M' ? Field::Month
-            : letter == 'd' ? Field::Day : letter == 'H' ? Field::Hour24 : letter == 'h' ? Field::Hour12
-            : letter == 'm' ? Field::Minute : letter == 's' ? Field::Second : letter == 't' ? Field::Marker
-            : Field::Literal;
+        const Field field = letter == 'y' ? Field::Year
+            : letter == 'M'               ? Field::Month
+            : letter == 'd'               ? Field::Day
+            : letter == 'H'               ? Field::Hour24
+            : letter == 'h'               ? Field::Hour12
+            : letter == 'm'               ? Field::Minute
+            : letter == 's'               ? Field::Second
+            : letter == 't'               ? Field::Marker
+                                          : Field::Literal;
         if (field == Field::Literal)
             addLiteral(picture.substr(i, static_cast<std::size_t>(width)));
         else
@@ -360,9 +364,13 @@ std::string DateTimeFormat::format(const std::vector<Token>& picture, DateTime v
     for (const Token& token : picture) {
         switch (token.field) {
         case Field::Literal: result += token.literal; break;
-        case Field::Year: result += token.width <= 2 ? padded(date.year % 100, token.width) : padded(date.year, 4); break;
+        case Field::Year:
+            result += token.width <= 2 ? padded(date.year % 100, token.width) : padded(date.year, 4);
+            break;
         case Field::Month: result += monthText(date.month, token.width); break;
-        case Field::Day: result += token.width >= 3 ? dayName(weekday(value), token.width) : padded(date.day, token.width); break;
+        case Field::Day:
+            result += token.width >= 3 ? dayName(weekday(value), token.width) : padded(date.day, token.width);
+            break;
         case Field::Hour24: result += padded(time.hour, token.width); break;
         case Field::Hour12: result += padded(time.hour % 12 == 0 ? 12 : time.hour % 12, token.width); break;
         case Field::Minute: result += padded(time.minute, token.width); break;

@@ -15,9 +15,9 @@ struct DateTimeForms {
     std::string longTime = "H:mm:ss";
     std::string amMarker = "上午";
     std::string pmMarker = "下午";
-    std::array<std::string, 12> monthNames = {"一月", "二月", "三月", "四月", "五月", "六月",
+    std::array<std::string, 12> monthNames = {"一月", "二月", "三月", "四月", "五月",   "六月",
                                               "七月", "八月", "九月", "十月", "十一月", "十二月"};
-    std::array<std::string, 12> shortMonthNames = {"1月", "2月", "3月", "4月", "5月", "6月",
+    std::array<std::string, 12> shortMonthNames = {"1月", "2月", "3月", "4月",  "5月",  "6月",
                                                    "7月", "8月", "9月", "10月", "11月", "12月"};
     std::array<std::string, 7> dayNames = {"星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"};
     std::array<std::string, 7> shortDayNames = {"周日", "周一", "周二", "周三", "周四", "周五", "周六"};

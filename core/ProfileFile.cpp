@@ -208,10 +208,10 @@ ProfileText currentContents(const std::filesystem::path& path)
 
 } // namespace
 
-ProfileFile::ProfileFile(std::filesystem::path path) : filePath(std::move(path)) {}
+ProfileFile::ProfileFile(std::filesystem::path path) : filePath(std::move(path))
+{}
 
-std::string ProfileFile::readString(std::string_view section, std::string_view key,
-                                    std::string_view defaultValue) const
+std::string ProfileFile::readString(std::string_view section, std::string_view key, std::string_view defaultValue) const
 {
     const auto bytes = regularfile::read(filePath);
     if (!bytes)

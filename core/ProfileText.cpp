@@ -203,14 +203,11 @@ std::string ProfileText::fileBytes() const
 {
     switch (textEncoding) {
     case Encoding::Codepage936:
-    case Encoding::Utf8:
-        return contents;
-    case Encoding::Utf8WithMark:
-        return std::string(utf8Mark) + contents;
+    case Encoding::Utf8: return contents;
+    case Encoding::Utf8WithMark: return std::string(utf8Mark) + contents;
     case Encoding::Utf16LittleEndian:
         return std::string(utf16LittleEndianMark) + textToUtf16(contents, false) + oddByte;
-    case Encoding::Utf16BigEndian:
-        return std::string(utf16BigEndianMark) + textToUtf16(contents, true) + oddByte;
+    case Encoding::Utf16BigEndian: return std::string(utf16BigEndianMark) + textToUtf16(contents, true) + oddByte;
     }
     return contents;
 }
@@ -231,7 +228,8 @@ std::string ProfileText::valueToUtf8(std::string_view value, std::size_t codepag
     std::string replacement;
     appendUtf8(replacement, replacementCharacter);
     const bool utf16 = textEncoding == Encoding::Utf16LittleEndian || textEncoding == Encoding::Utf16BigEndian;
-    const std::string clean = cleanUtf8(value, utf16, [](char32_t c) { return !isSurrogate(c); }, replacement);
+    const std::string clean = cleanUtf8(
+        value, utf16, [](char32_t c) { return !isSurrogate(c); }, replacement);
     return codepage936::cutUtf8(clean, codepageByteLimit);
 }
 
@@ -239,5 +237,6 @@ std::string ProfileText::valueFromUtf8(std::string_view utf8) const
 {
     if (textEncoding == Encoding::Codepage936)
         return codepage936::fromUtf8(utf8);
-    return cleanUtf8(utf8, false, [](char32_t) { return true; }, "?");
+    return cleanUtf8(
+        utf8, false, [](char32_t) { return true; }, "?");
 }

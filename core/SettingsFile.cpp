@@ -9,9 +9,11 @@ constexpr std::string_view section = "canshu";
 
 } // namespace
 
-SettingsFile::SettingsFile() : SettingsFile(defaultPath()) {}
+SettingsFile::SettingsFile() : SettingsFile(defaultPath())
+{}
 
-SettingsFile::SettingsFile(std::filesystem::path path) : file(std::move(path)) {}
+SettingsFile::SettingsFile(std::filesystem::path path) : file(std::move(path))
+{}
 
 std::filesystem::path SettingsFile::defaultPath()
 {

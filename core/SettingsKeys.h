@@ -21,8 +21,8 @@ inline constexpr char endTime[] = "shijian_2end";
 
 // All twelve, in the order a save writes them.
 inline constexpr std::array<const char*, 12> savingOrder = {
-    titleText, titleSize, titleColor, titleFontName, titleTop, countdownSize,
-    countdownColor, countdownFontName, countdownTop, endText, endDate, endTime,
+    titleText,      titleSize,         titleColor,   titleFontName, titleTop, countdownSize,
+    countdownColor, countdownFontName, countdownTop, endText,       endDate,  endTime,
 };
 
 } // namespace settingskeys

@@ -37,17 +37,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     try {
         format.readDateTime(text);
-    } catch (const ConvertError&) {
-    }
+    } catch (const ConvertError&) {}
     try {
         const DateTime date = format.readDate(text);
         check(!fullYear || format.readDate(format.formatDate(date)) == date);
-    } catch (const ConvertError&) {
-    }
+    } catch (const ConvertError&) {}
     try {
         const DateTime time = format.readTime(text);
         check(format.readTime(format.formatTime(time)) == time);
-    } catch (const ConvertError&) {
-    }
+    } catch (const ConvertError&) {}
     return 0;
 }

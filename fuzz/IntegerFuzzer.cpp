@@ -13,7 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::int32_t value = integertext::toInt32(text);
         if (integertext::toInt32(std::to_string(value)) != value)
             std::abort();
-    } catch (const ConvertError&) {
-    }
+    } catch (const ConvertError&) {}
     return 0;
 }

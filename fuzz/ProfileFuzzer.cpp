@@ -17,8 +17,8 @@
 namespace {
 
 const char* const keys[] = {
-    "biaoti_text", "biaoti_size", "biaoti_color", "biaoti_fontname", "biaoti_top", "shijian_size",
-    "shijian_color", "shijian_fontname", "shijian_top", "biaoti_endtext", "shijian_1end", "BIAOTI_TOP",
+    "biaoti_text",   "biaoti_size",      "biaoti_color", "biaoti_fontname", "biaoti_top",   "shijian_size",
+    "shijian_color", "shijian_fontname", "shijian_top",  "biaoti_endtext",  "shijian_1end", "BIAOTI_TOP",
 };
 
 std::filesystem::path workFile()
@@ -86,8 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix])
         ++prefix;
     std::size_t suffix = 0;
-    while (suffix < before.size() - prefix && suffix < after.size() - prefix
-           && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+    while (suffix < before.size() - prefix && suffix < after.size() - prefix &&
+           before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
         ++suffix;
     // What the write took away lies within one line.
     const std::string removed = before.substr(prefix, before.size() - prefix - suffix);

@@ -24,8 +24,7 @@ public:
     static void terminate();
     static bool isTerminated();
 
-    template <typename Handler>
-    static void guard(Handler&& handler) noexcept
+    template <typename Handler> static void guard(Handler&& handler) noexcept
     {
         try {
             handler();

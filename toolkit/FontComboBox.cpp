@@ -17,9 +17,8 @@ FontComboBox::FontComboBox(QWidget* parent) : QComboBox(parent)
         if (!QFontDatabase::isPrivateFamily(family) && !generic.contains(family))
             families.append(family);
     }
-    std::sort(families.begin(), families.end(), [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
+    std::sort(families.begin(), families.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     addItems(families);
     for (int i = 0; i < count(); ++i)
         setItemData(i, itemText(i), Qt::ToolTipRole);

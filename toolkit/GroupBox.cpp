@@ -4,12 +4,13 @@
 
 namespace {
 
-constexpr int captionLeft = 10;  // from the frame's left edge
-constexpr int captionGap = 2;    // the frame line stops this far before and after the caption
+constexpr int captionLeft = 10; // from the frame's left edge
+constexpr int captionGap = 2;   // the frame line stops this far before and after the caption
 
 } // namespace
 
-GroupBox::GroupBox(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) {}
+GroupBox::GroupBox(const QString& caption, QWidget* parent) : QGroupBox(caption, parent)
+{}
 
 void GroupBox::paintEvent(QPaintEvent*)
 {

@@ -8,8 +8,8 @@
 // as on Windows, Return press it while it holds the focus.
 class HotButton : public QPushButton {
 public:
-    static constexpr std::int32_t faceColor = 15791348;  // hexadecimal F0F4F4
-    static constexpr std::int32_t frameColor = 7617536;  // hexadecimal 743C00
+    static constexpr std::int32_t faceColor = 15791348; // hexadecimal F0F4F4
+    static constexpr std::int32_t frameColor = 7617536; // hexadecimal 743C00
 
     HotButton(const QString& caption, QWidget* parent);
 

@@ -3,7 +3,8 @@
 #include <QPainter>
 #include <QPixmap>
 
-ImageIconEngine::ImageIconEngine(QImage image) : image(std::move(image)) {}
+ImageIconEngine::ImageIconEngine(QImage image) : image(std::move(image))
+{}
 
 void ImageIconEngine::paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State)
 {

@@ -21,7 +21,8 @@ void onError(j_common_ptr info)
     std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->failed, 1);
 }
 
-void onMessage(j_common_ptr, int) {}
+void onMessage(j_common_ptr, int)
+{}
 
 // The largest reduction whose result is still at least `atLeast` in both directions.
 unsigned scaleDenominator(unsigned width, unsigned height, const QSize& atLeast)
@@ -29,7 +30,8 @@ unsigned scaleDenominator(unsigned width, unsigned height, const QSize& atLeast)
     for (unsigned denominator : {8u, 4u, 2u}) {
         const unsigned scaledWidth = (width + denominator - 1) / denominator;
         const unsigned scaledHeight = (height + denominator - 1) / denominator;
-        if (scaledWidth >= static_cast<unsigned>(atLeast.width()) && scaledHeight >= static_cast<unsigned>(atLeast.height()))
+        if (scaledWidth >= static_cast<unsigned>(atLeast.width()) &&
+            scaledHeight >= static_cast<unsigned>(atLeast.height()))
             return denominator;
     }
     return 1;
@@ -47,7 +49,8 @@ bool decodeInto(const QByteArray& jpeg, const QSize& atLeast, jpeg_decompress_st
         return false;
     }
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(jpeg.constData()), static_cast<unsigned long>(jpeg.size()));
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(jpeg.constData()),
+                 static_cast<unsigned long>(jpeg.size()));
     jpeg_read_header(&info, TRUE);
     info.scale_num = 1;
     info.scale_denom = scaleDenominator(info.image_width, info.image_height, atLeast);

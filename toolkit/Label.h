@@ -39,7 +39,11 @@ public:
     void setFontBold(bool value);
 
     // An opaque label fills its area with its parent's background colour.
-    void setTransparent(bool value) { transparent = value; update(); }
+    void setTransparent(bool value)
+    {
+        transparent = value;
+        update();
+    }
     bool isTransparent() const { return transparent; }
 
     // The pixel height of the font: size × the screen's logical dots per inch ÷ 72, rounded.
@@ -60,7 +64,8 @@ private:
     void layOutWhole(const QString& shown);
     void layOutInPieces(const QString& shown);
     void placeGlyphs();
-    static QRect changedArea(const std::vector<GlyphCache::Placed>& before, const std::vector<GlyphCache::Placed>& after);
+    static QRect changedArea(const std::vector<GlyphCache::Placed>& before,
+                             const std::vector<GlyphCache::Placed>& after);
 
     std::string text;
     std::string face = "MS Sans Serif";

@@ -88,8 +88,7 @@ bool askYesNo(QWidget* owner, const std::string& text, const std::string& captio
         window = nullptr;
     return MessageBoxW(window, QString::fromStdString(text).toStdWString().c_str(),
                        QString::fromStdString(caption).toStdWString().c_str(),
-                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1)
-        == IDYES;
+                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1) == IDYES;
 }
 
 #else

@@ -36,9 +36,8 @@ QToolButton* Spinner::makeButton(const QString& text, int direction)
     button->setAutoRepeatDelay(400);
     button->setAutoRepeatInterval(100);
     connect(button, &QToolButton::pressed, this, [this] { setFocus(Qt::MouseFocusReason); });
-    connect(button, &QToolButton::clicked, this, [this, direction] {
-        Application::guard([&] { stepBy(direction * step); });
-    });
+    connect(button, &QToolButton::clicked, this,
+            [this, direction] { Application::guard([&] { stepBy(direction * step); }); });
     return button;
 }
 

@@ -7,7 +7,7 @@
 set -euo pipefail
 
 packages=(
-  make cmake ninja-build g++
+  make cmake ninja-build g++ clang-format
   googletest libgtest-dev
   qt6-base-dev qt6-translations-l10n libjpeg62-turbo-dev fonts-noto-cjk
   xvfb libxss-dev dbus-daemon

@@ -62,8 +62,7 @@ Spinner* spinner(QRect geometry, QWidget* parent)
     return spin;
 }
 
-template <typename Control>
-Control* placed(Control* control, QRect geometry)
+template <typename Control> Control* placed(Control* control, QRect geometry)
 {
     control->setGeometry(geometry);
     return control;
@@ -143,7 +142,8 @@ void TForm1::createPanel()
 
 void TForm1::createTitleGroup()
 {
-    GroupBox2 = new GroupBox(QStringLiteral("标题设置 （也可以将标题内容清空 直接将标题文字用图片处理软件做到背景图图片上）"), GroupBox1);
+    GroupBox2 = new GroupBox(
+        QStringLiteral("标题设置 （也可以将标题内容清空 直接将标题文字用图片处理软件做到背景图图片上）"), GroupBox1);
     GroupBox2->setGeometry(1, 14, 671, 90);
     Label3 = panelLabel("内容： ", {16, 28, 63, 13}, GroupBox2);
     Edit1 = edit({52, 24, 610, 19}, GroupBox2);
@@ -202,10 +202,8 @@ void TForm1::createButtons()
 void TForm1::setPanelTabOrder()
 {
     const QWidget* order[] = {
-        Edit1, RzColorEdit1, RzSpinner1, RzFontComboBox1, RzSpinner3,
-        RzColorEdit2, RzSpinner2, RzFontComboBox2, RzSpinner4,
-        Edit2, DateTimePicker1, DateTimePicker2,
-        RzButton1, RzButton2,
+        Edit1,           RzColorEdit1, RzSpinner1, RzFontComboBox1, RzSpinner3,      RzColorEdit2, RzSpinner2,
+        RzFontComboBox2, RzSpinner4,   Edit2,      DateTimePicker1, DateTimePicker2, RzButton1,    RzButton2,
     };
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
@@ -285,8 +283,7 @@ void TForm1::FormShow()
         EndDateText = settings.read(key::endDate);
         EndTimeText = settings.read(key::endTime);
         EndTitleText = text::expandLineBreaks(settings.read(key::endText));
-    } catch (...) {
-    }
+    } catch (...) {}
     // Ticking starts only now, since a tick before this would find no end moment; and at once, so
     // that the countdown is there when the window is first seen.
     Timer1->setEnabled(true);
@@ -297,8 +294,7 @@ void TForm1::FormResize()
 {
     try {
         Action1Execute();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void TForm1::Action1Execute()
@@ -313,8 +309,7 @@ void TForm1::Action1Execute()
         Label14->setFontColor(settings.readNumber(key::countdownColor));
         Label14->setFontSize(settings.readNumber(key::countdownSize));
         applyFontName(*Label14, settings.read(key::countdownFontName));
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void TForm1::Action2Execute()
@@ -385,8 +380,7 @@ void TForm1::Timer1Timer()
     const std::int32_t seconds = integertext::toInt32(Label1->caption());
     try {
         Label14->setCaption(countdown::countdownText(seconds));
-    } catch (...) {
-    }
+    } catch (...) {}
     if (countdown::hasEnded(seconds, EndDateText, EndTimeText)) {
         Timer1->setEnabled(false);
         Label14->hide();
@@ -402,24 +396,21 @@ void TForm1::Label2DblClick()
         GroupBox1->move(Image1->width() - GroupBox1->width() - 15, Image1->height() - GroupBox1->height() - 15);
         GroupBox1->show();
         GroupBox1->raise();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void TForm1::RzSpinner3Changing(Spinner&, int newValue, bool&)
 {
     try {
         Label2->setTop(newValue);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void TForm1::RzSpinner4Changing(Spinner&, int newValue, bool&)
 {
     try {
         Label14->setTop(newValue);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 // The twelve keys in saving order, as the editors hold them.
@@ -470,6 +461,5 @@ void TForm1::RzButton2Click()
     try {
         GroupBox1->hide();
         setFocus();
-    } catch (...) {
-    }
+    } catch (...) {}
 }

@@ -34,60 +34,60 @@ class TForm1 : public QWidget {
 public:
     explicit TForm1(QWidget* parent = nullptr);
 
-    BackgroundImage* Image1;  // the background picture, stretched over the whole window
-    Label* Label1;            // hidden: during a tick it carries the remaining seconds as text
-    Label* Label2;            // the title; a double-click opens the settings panel
-    Label* Label14;           // the countdown, or the end text once the moment has passed
+    BackgroundImage* Image1; // the background picture, stretched over the whole window
+    Label* Label1;           // hidden: during a tick it carries the remaining seconds as text
+    Label* Label2;           // the title; a double-click opens the settings panel
+    Label* Label14;          // the countdown, or the end text once the moment has passed
 
-    GroupBox* GroupBox1;  // the settings panel, hidden until the title is double-clicked
+    GroupBox* GroupBox1; // the settings panel, hidden until the title is double-clicked
 
     // The title's settings; the captions Label3 to Label6 and Label12 name the editors beside them.
     GroupBox* GroupBox2;
     QLabel* Label3;
-    LineEdit* Edit1;  // title text
+    LineEdit* Edit1; // title text
     QLabel* Label4;
-    Spinner* RzSpinner1;  // title size
+    Spinner* RzSpinner1; // title size
     QLabel* Label6;
-    ColorEdit* RzColorEdit1;  // title colour
+    ColorEdit* RzColorEdit1; // title colour
     QLabel* Label5;
-    FontComboBox* RzFontComboBox1;  // title face
+    FontComboBox* RzFontComboBox1; // title face
     QLabel* Label12;
-    Spinner* RzSpinner3;  // title top, moving the title as it changes
+    Spinner* RzSpinner3; // title top, moving the title as it changes
 
     // The countdown's settings, with their captions Label8 to Label10 and Label13.
     GroupBox* GroupBox3;
     QLabel* Label8;
-    Spinner* RzSpinner2;  // countdown size
+    Spinner* RzSpinner2; // countdown size
     QLabel* Label10;
-    ColorEdit* RzColorEdit2;  // countdown colour
+    ColorEdit* RzColorEdit2; // countdown colour
     QLabel* Label9;
-    FontComboBox* RzFontComboBox2;  // countdown face
+    FontComboBox* RzFontComboBox2; // countdown face
     QLabel* Label13;
-    Spinner* RzSpinner4;  // countdown top, moving the countdown as it changes
+    Spinner* RzSpinner4; // countdown top, moving the countdown as it changes
 
     // The end text and the end moment, with their captions Label7 and Label11.
     GroupBox* GroupBox4;
     QLabel* Label7;
-    LineEdit* Edit2;  // end text
+    LineEdit* Edit2; // end text
     QLabel* Label11;
-    DateTimePicker* DateTimePicker1;  // end date
-    DateTimePicker* DateTimePicker2;  // end time of day
+    DateTimePicker* DateTimePicker1; // end date
+    DateTimePicker* DateTimePicker2; // end time of day
 
-    HotButton* RzButton1;  // 保存设置: saves every editor and ends the program
-    HotButton* RzButton2;  // 取消 | 关闭设置: hides the panel, keeping what the editors hold
+    HotButton* RzButton1; // 保存设置: saves every editor and ends the program
+    HotButton* RzButton2; // 取消 | 关闭设置: hides the panel, keeping what the editors hold
 
-    SecondTimer* Timer1;  // runs Timer1Timer once a second
+    SecondTimer* Timer1; // runs Timer1Timer once a second
 
-    void FormCreate();                    // once the controls exist: a transparent countdown
-    void FormShow();                      // before the window is first seen: loads the settings
-    void FormResize();                    // each change of size: applies the looks again
-    void FormKeyPress(char& key);         // Esc asks whether to quit
-    void Action1Execute();                // applies the two labels' sizes, colours, faces and tops
-    void Action2Execute();                // puts the title on screen and fills the panel's editors
-    void Timer1Timer();                   // the tick: the countdown text, or the end text
-    void Label2DblClick();                // opens the panel in the bottom right corner
-    void RzSpinner3Changing(Spinner& sender, int newValue, bool& allowChange);  // previews the title top
-    void RzSpinner4Changing(Spinner& sender, int newValue, bool& allowChange);  // previews the countdown top
+    void FormCreate();            // once the controls exist: a transparent countdown
+    void FormShow();              // before the window is first seen: loads the settings
+    void FormResize();            // each change of size: applies the looks again
+    void FormKeyPress(char& key); // Esc asks whether to quit
+    void Action1Execute();        // applies the two labels' sizes, colours, faces and tops
+    void Action2Execute();        // puts the title on screen and fills the panel's editors
+    void Timer1Timer();           // the tick: the countdown text, or the end text
+    void Label2DblClick();        // opens the panel in the bottom right corner
+    void RzSpinner3Changing(Spinner& sender, int newValue, bool& allowChange); // previews the title top
+    void RzSpinner4Changing(Spinner& sender, int newValue, bool& allowChange); // previews the countdown top
     void RzButton1Click();
     void RzButton2Click();
 

@@ -19,13 +19,18 @@ TEST(Codepage936, BadBytesBecomeReplacementCharacters)
 {
     const std::string replacement = "\xEF\xBF\xBD";
     EXPECT_EQ(codepage936::toUtf8("\xFF"), replacement);
-    EXPECT_EQ(codepage936::toUtf8("a\xB8"), "a" + replacement);       // lead byte at the end
-    EXPECT_EQ(codepage936::toUtf8("\xB8\x30z"), replacement + "0z");   // lead byte without a trail byte
+    EXPECT_EQ(codepage936::toUtf8("a\xB8"), "a" + replacement);      // lead byte at the end
+    EXPECT_EQ(codepage936::toUtf8("\xB8\x30z"), replacement + "0z"); // lead byte without a trail byte
 #ifdef _WIN32
     // Windows gives the pairs of the user-defined area private-use characters.
-    EXPECT_EQ(codepage936::toUtf8("\xAA\xA1" "b"), "\xEE\x80\x80" "b");
+    EXPECT_EQ(codepage936::toUtf8("\xAA\xA1"
+                                  "b"),
+              "\xEE\x80\x80"
+              "b");
 #else
-    EXPECT_EQ(codepage936::toUtf8("\xAA\xA1" "b"), replacement + "b"); // a pair that is no character
+    EXPECT_EQ(codepage936::toUtf8("\xAA\xA1"
+                                  "b"),
+              replacement + "b"); // a pair that is no character
 #endif
     EXPECT_EQ(codepage936::toUtf8(std::string("\0x", 2)), std::string("\0x", 2));
 }

@@ -16,7 +16,10 @@ struct TickCase {
     bool ended;
 };
 
-void PrintTo(const TickCase& c, std::ostream* out) { *out << c.secondsAhead; }
+void PrintTo(const TickCase& c, std::ostream* out)
+{
+    *out << c.secondsAhead;
+}
 
 class CountdownTick : public testing::TestWithParam<TickCase> {};
 
@@ -29,15 +32,15 @@ TEST_P(CountdownTick, GivesTextAndEndDecision)
     EXPECT_EQ(countdown::hasEnded(seconds, endDate, endTime), ended);
 }
 
-INSTANTIATE_TEST_SUITE_P(EdgeCases, CountdownTick, testing::Values(
-    TickCase{86400 + 3600 + 60 + 1.5, "01天01小时01分01秒", false},
-    TickCase{59.9, "00天00小时00分59秒", false},
-    TickCase{60.5, "00天00小时01分00秒", false},
-    TickCase{0.5, "00天00小时00分00秒", true},
-    TickCase{0, "00天00小时00分00秒", true},
-    TickCase{-10.5, "00天00小时00分10秒", true},
-    TickCase{100 * 86400 + 0.5, "100天00小时00分00秒", false},
-    TickCase{2147483647.5, "24855天03小时14分07秒", false}));
+INSTANTIATE_TEST_SUITE_P(EdgeCases, CountdownTick,
+                         testing::Values(TickCase{86400 + 3600 + 60 + 1.5, "01天01小时01分01秒", false},
+                                         TickCase{59.9, "00天00小时00分59秒", false},
+                                         TickCase{60.5, "00天00小时01分00秒", false},
+                                         TickCase{0.5, "00天00小时00分00秒", true},
+                                         TickCase{0, "00天00小时00分00秒", true},
+                                         TickCase{-10.5, "00天00小时00分10秒", true},
+                                         TickCase{100 * 86400 + 0.5, "100天00小时00分00秒", false},
+                                         TickCase{2147483647.5, "24855天03小时14分07秒", false}));
 
 TEST(Countdown, SplitsIntoFields)
 {

@@ -39,7 +39,10 @@ struct ReadCase {
     std::optional<DateTime> value;
 };
 
-void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.text; }
+void PrintTo(const ReadCase& c, std::ostream* out)
+{
+    *out << c.text;
+}
 
 class ChineseDateAndTime : public testing::TestWithParam<ReadCase> {};
 
@@ -58,29 +61,22 @@ TEST_P(ChineseDateAndTime, ReadsTheJoinedText)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, ChineseDateAndTime, testing::Values(
-    ReadCase{"2027/6/7 9:00:00", moment(2027, 6, 7, 9)},
-    ReadCase{"2017/7/18 0:00:00", moment(2017, 7, 18)},
-    ReadCase{"2027/06/07 09:00:00", moment(2027, 6, 7, 9)},
-    ReadCase{"2027/6/7 23:59:59", moment(2027, 6, 7, 23, 59, 59)},
-    ReadCase{"2027/6/7 ", moment(2027, 6, 7)},
-    ReadCase{"2027/6/7   ", moment(2027, 6, 7)},
-    ReadCase{" 9:00:00", moment(1899, 12, 30, 9)},
-    ReadCase{"9:00:00", moment(1899, 12, 30, 9)},
-    ReadCase{"2027/6/7 9:00:00 and more", moment(2027, 6, 7, 9)},
-    ReadCase{"2027/6/7 9:00:00.750", moment(2027, 6, 7, 9)},
-    ReadCase{"2024/2/29 12:00:00", moment(2024, 2, 29, 12)},
-    ReadCase{" ", std::nullopt},
-    ReadCase{"", std::nullopt},
-    ReadCase{"shijian_1end shijian_2end", std::nullopt},
-    ReadCase{"2027/6/7 shijian_2end", std::nullopt},
-    ReadCase{"2023/2/29 9:00:00", std::nullopt},
-    ReadCase{"2027/13/1 9:00:00", std::nullopt},
-    ReadCase{"2027/6/7 24:00:00", std::nullopt},
-    ReadCase{"2027/6/7 9:60:00", std::nullopt},
-    ReadCase{"2027/6/7 9:00", std::nullopt},
-    ReadCase{"2027-6-7 9:00:00", std::nullopt},
-    ReadCase{"10000/1/1 0:00:00", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(
+    Forms, ChineseDateAndTime,
+    testing::Values(ReadCase{"2027/6/7 9:00:00", moment(2027, 6, 7, 9)},
+                    ReadCase{"2017/7/18 0:00:00", moment(2017, 7, 18)},
+                    ReadCase{"2027/06/07 09:00:00", moment(2027, 6, 7, 9)},
+                    ReadCase{"2027/6/7 23:59:59", moment(2027, 6, 7, 23, 59, 59)},
+                    ReadCase{"2027/6/7 ", moment(2027, 6, 7)}, ReadCase{"2027/6/7   ", moment(2027, 6, 7)},
+                    ReadCase{" 9:00:00", moment(1899, 12, 30, 9)}, ReadCase{"9:00:00", moment(1899, 12, 30, 9)},
+                    ReadCase{"2027/6/7 9:00:00 and more", moment(2027, 6, 7, 9)},
+                    ReadCase{"2027/6/7 9:00:00.750", moment(2027, 6, 7, 9)},
+                    ReadCase{"2024/2/29 12:00:00", moment(2024, 2, 29, 12)}, ReadCase{" ", std::nullopt},
+                    ReadCase{"", std::nullopt}, ReadCase{"shijian_1end shijian_2end", std::nullopt},
+                    ReadCase{"2027/6/7 shijian_2end", std::nullopt}, ReadCase{"2023/2/29 9:00:00", std::nullopt},
+                    ReadCase{"2027/13/1 9:00:00", std::nullopt}, ReadCase{"2027/6/7 24:00:00", std::nullopt},
+                    ReadCase{"2027/6/7 9:60:00", std::nullopt}, ReadCase{"2027/6/7 9:00", std::nullopt},
+                    ReadCase{"2027-6-7 9:00:00", std::nullopt}, ReadCase{"10000/1/1 0:00:00", std::nullopt}));
 
 TEST(DateTimeFormat, ReadsWhatItWritesInEveryPicture)
 {
@@ -96,15 +92,16 @@ TEST(DateTimeFormat, ReadsWhatItWritesInEveryPicture)
 DateTimeForms englishNames(std::string shortDate, std::string longTime)
 {
     DateTimeForms forms{std::move(shortDate), std::move(longTime), "AM", "PM"};
-    forms.monthNames = {"January", "February", "March", "April", "May", "June", "July", "August", "September",
-                        "October", "November", "December"};
+    forms.monthNames = {"January", "February", "March",     "April",   "May",      "June",
+                        "July",    "August",   "September", "October", "November", "December"};
     forms.shortMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     forms.dayNames = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
     forms.shortDayNames = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     return forms;
 }
 
-DateTimeForms chineseForms(std::string shortDate, std::string longTime, std::string am = "上午", std::string pm = "下午")
+DateTimeForms chineseForms(std::string shortDate, std::string longTime, std::string am = "上午",
+                           std::string pm = "下午")
 {
     DateTimeForms forms;
     forms.shortDate = std::move(shortDate);
@@ -120,7 +117,10 @@ struct PictureCase {
     const char* written; // 7 June 2027, 21:05:03
 };
 
-void PrintTo(const PictureCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const PictureCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class Pictures : public testing::TestWithParam<PictureCase> {};
 
@@ -142,16 +142,21 @@ TEST_P(Pictures, ReadWhatTheyWrite)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, Pictures, testing::Values(
-    PictureCase{"ChineseDefault", chineseForms("yyyy/M/d", "H:mm:ss"), "2027/6/7 21:05:03"},
-    PictureCase{"ChineseMonthNames", chineseForms("yyyy'年'MMMMd'日'", "tt h:mm:ss"), "2027年六月7日 下午 9:05:03"},
-    PictureCase{"ChineseShortMonthAndDay", chineseForms("yyyy MMM d ddd", "tth:mm:ss"), "2027 6月 7 周一 下午9:05:03"},
-    PictureCase{"ChineseDayFirst", chineseForms("dddd yyyy/M/d", "t h:mm:ss"), "星期一 2027/6/7 下 9:05:03"},
-    PictureCase{"MarkersAlikeAtFirst", chineseForms("yy/MM/dd", "t h:mm:ss", "午前", "午後"), "27/06/07 午後 9:05:03"},
-    PictureCase{"OneDigitYear", chineseForms("d.M.y", "HH:mm:ss"), "7.6.27 21:05:03"},
-    PictureCase{"EnglishShort", englishNames("M/d/yyyy", "h:mm:ss tt"), "6/7/2027 9:05:03 PM"},
-    PictureCase{"EnglishNames", englishNames("dddd, MMMM d, yyyy", "h:mm:ss t"), "Monday, June 7, 2027 9:05:03 P"},
-    PictureCase{"EnglishShortNames", englishNames("ddd dd-MMM-yyyy", "hh:mm:ss tt"), "Mon 07-Jun-2027 09:05:03 PM"}),
+INSTANTIATE_TEST_SUITE_P(
+    Windows, Pictures,
+    testing::Values(
+        PictureCase{"ChineseDefault", chineseForms("yyyy/M/d", "H:mm:ss"), "2027/6/7 21:05:03"},
+        PictureCase{"ChineseMonthNames", chineseForms("yyyy'年'MMMMd'日'", "tt h:mm:ss"), "2027年六月7日 下午 9:05:03"},
+        PictureCase{"ChineseShortMonthAndDay", chineseForms("yyyy MMM d ddd", "tth:mm:ss"),
+                    "2027 6月 7 周一 下午9:05:03"},
+        PictureCase{"ChineseDayFirst", chineseForms("dddd yyyy/M/d", "t h:mm:ss"), "星期一 2027/6/7 下 9:05:03"},
+        PictureCase{"MarkersAlikeAtFirst", chineseForms("yy/MM/dd", "t h:mm:ss", "午前", "午後"),
+                    "27/06/07 午後 9:05:03"},
+        PictureCase{"OneDigitYear", chineseForms("d.M.y", "HH:mm:ss"), "7.6.27 21:05:03"},
+        PictureCase{"EnglishShort", englishNames("M/d/yyyy", "h:mm:ss tt"), "6/7/2027 9:05:03 PM"},
+        PictureCase{"EnglishNames", englishNames("dddd, MMMM d, yyyy", "h:mm:ss t"), "Monday, June 7, 2027 9:05:03 P"},
+        PictureCase{"EnglishShortNames", englishNames("ddd dd-MMM-yyyy", "hh:mm:ss tt"),
+                    "Mon 07-Jun-2027 09:05:03 PM"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The user's own forms, on Windows from the locale (Wine's zh-CN in the tests).

@@ -9,7 +9,10 @@ struct DateCase {
     double value;
 };
 
-void PrintTo(const DateCase& c, std::ostream* out) { *out << c.value; }
+void PrintTo(const DateCase& c, std::ostream* out)
+{
+    *out << c.value;
+}
 
 class DateEncoding : public testing::TestWithParam<DateCase> {};
 
@@ -19,16 +22,12 @@ TEST_P(DateEncoding, EncodesAndDecodesBothWays)
     EXPECT_EQ(datetime::decodeDate(GetParam().value), GetParam().date);
 }
 
-INSTANTIATE_TEST_SUITE_P(Calendar, DateEncoding, testing::Values(
-    DateCase{{1899, 12, 30}, 0},
-    DateCase{{1899, 12, 29}, -1},
-    DateCase{{1900, 1, 1}, 2},
-    DateCase{{1900, 3, 1}, 61},
-    DateCase{{2000, 2, 29}, 36585},
-    DateCase{{2017, 7, 18}, 42934},
-    DateCase{{2027, 6, 7}, 46545},
-    DateCase{{1, 1, 1}, -693593},
-    DateCase{{9999, 12, 31}, 2958465}));
+INSTANTIATE_TEST_SUITE_P(Calendar, DateEncoding,
+                         testing::Values(DateCase{{1899, 12, 30}, 0}, DateCase{{1899, 12, 29}, -1},
+                                         DateCase{{1900, 1, 1}, 2}, DateCase{{1900, 3, 1}, 61},
+                                         DateCase{{2000, 2, 29}, 36585}, DateCase{{2017, 7, 18}, 42934},
+                                         DateCase{{2027, 6, 7}, 46545}, DateCase{{1, 1, 1}, -693593},
+                                         DateCase{{9999, 12, 31}, 2958465}));
 
 TEST(DateTime, TimeOfDayIsTheFraction)
 {

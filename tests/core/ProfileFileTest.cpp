@@ -25,7 +25,10 @@ struct ReadCase {
     std::string expected;
 };
 
-void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ReadCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class ProfileRead : public testing::TestWithParam<ReadCase> {};
 
@@ -37,32 +40,34 @@ TEST_P(ProfileRead, FollowsTheProfileRules)
     EXPECT_EQ(file.readString("canshu", GetParam().key, "fallback"), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, ProfileRead, testing::Values(
-    ReadCase{"Crlf", "[canshu]\r\nbiaoti_top=100\r\nbiaoti_size=80\r\n", "biaoti_size", "80"},
-    ReadCase{"Lf", "[canshu]\nbiaoti_top=100\nbiaoti_size=80\n", "biaoti_top", "100"},
-    ReadCase{"NoFinalLineBreak", "[canshu]\nbiaoti_top=100", "biaoti_top", "100"},
-    ReadCase{"CarriageReturnsOnly", "[canshu]\rbiaoti_top=100\rbiaoti_size=80\r", "biaoti_size", "80"},
-    ReadCase{"MixedLineBreaks", "[canshu]\r\nbiaoti_top=1\rbiaoti_size=2\nbiaoti_color=3", "biaoti_color", "3"},
-    ReadCase{"CapitalKey", "[canshu]\nBIAOTI_TOP=7\n", "biaoti_top", "7"},
-    ReadCase{"CapitalSection", "[CanShu]\nbiaoti_top=7\n", "biaoti_top", "7"},
-    ReadCase{"BlanksDropped", "  [ canshu ]  \n\t biaoti_top \t=  7 8 \t\n", "biaoti_top", "7 8"},
-    ReadCase{"EmptyValue", "[canshu]\nbiaoti_top=\n", "biaoti_top", ""},
-    ReadCase{"KeyWithoutEquals", "[canshu]\nbiaoti_top\n", "biaoti_top", ""},
-    ReadCase{"AbsentKey", "[canshu]\nbiaoti_size=80\n", "biaoti_top", "fallback"},
-    ReadCase{"OtherSectionOnly", "[other]\nbiaoti_top=5\n[canshu]\nx=1\n", "biaoti_top", "fallback"},
-    ReadCase{"KeyAfterNextSection", "[canshu]\nx=1\n[other]\nbiaoti_top=5\n", "biaoti_top", "fallback"},
-    ReadCase{"KeyBeforeAnySection", "biaoti_top=5\n[canshu]\n", "biaoti_top", "fallback"},
-    ReadCase{"FirstOfTwoKeys", "[canshu]\nbiaoti_top=1\nbiaoti_top=2\n", "biaoti_top", "1"},
-    ReadCase{"FirstOfTwoSections", "[canshu]\na=1\n[canshu]\nbiaoti_top=2\n", "biaoti_top", "fallback"},
-    ReadCase{"QuotesDropped", "[canshu]\nbiaoti_text=\" a b \"\n", "biaoti_text", " a b "},
-    ReadCase{"SingleQuotesDropped", "[canshu]\nbiaoti_text='x'\n", "biaoti_text", "x"},
-    ReadCase{"UnmatchedQuotesKept", "[canshu]\nbiaoti_text=\"x'\n", "biaoti_text", "\"x'"},
-    ReadCase{"EqualsInValue", "[canshu]\nbiaoti_text=a=b\n", "biaoti_text", "a=b"},
-    ReadCase{"Asterisks", "[canshu]\nbiaoti_text=a**b\n", "biaoti_text", "a**b"},
-    ReadCase{"Chinese", "[canshu]\nbiaoti_text=\xB8\xDF\xBF\xBC\n", "biaoti_text", "高考"},
-    ReadCase{"NulBytes", std::string("[canshu]\nbiaoti_text=a\0b\n", 25), "biaoti_text", std::string("a\0b", 3)},
-    ReadCase{"CommentIsNoKey", "[canshu]\n;biaoti_top=1\n", "biaoti_top", "fallback"},
-    ReadCase{"Empty", "", "biaoti_top", "fallback"}),
+INSTANTIATE_TEST_SUITE_P(
+    Rules, ProfileRead,
+    testing::Values(
+        ReadCase{"Crlf", "[canshu]\r\nbiaoti_top=100\r\nbiaoti_size=80\r\n", "biaoti_size", "80"},
+        ReadCase{"Lf", "[canshu]\nbiaoti_top=100\nbiaoti_size=80\n", "biaoti_top", "100"},
+        ReadCase{"NoFinalLineBreak", "[canshu]\nbiaoti_top=100", "biaoti_top", "100"},
+        ReadCase{"CarriageReturnsOnly", "[canshu]\rbiaoti_top=100\rbiaoti_size=80\r", "biaoti_size", "80"},
+        ReadCase{"MixedLineBreaks", "[canshu]\r\nbiaoti_top=1\rbiaoti_size=2\nbiaoti_color=3", "biaoti_color", "3"},
+        ReadCase{"CapitalKey", "[canshu]\nBIAOTI_TOP=7\n", "biaoti_top", "7"},
+        ReadCase{"CapitalSection", "[CanShu]\nbiaoti_top=7\n", "biaoti_top", "7"},
+        ReadCase{"BlanksDropped", "  [ canshu ]  \n\t biaoti_top \t=  7 8 \t\n", "biaoti_top", "7 8"},
+        ReadCase{"EmptyValue", "[canshu]\nbiaoti_top=\n", "biaoti_top", ""},
+        ReadCase{"KeyWithoutEquals", "[canshu]\nbiaoti_top\n", "biaoti_top", ""},
+        ReadCase{"AbsentKey", "[canshu]\nbiaoti_size=80\n", "biaoti_top", "fallback"},
+        ReadCase{"OtherSectionOnly", "[other]\nbiaoti_top=5\n[canshu]\nx=1\n", "biaoti_top", "fallback"},
+        ReadCase{"KeyAfterNextSection", "[canshu]\nx=1\n[other]\nbiaoti_top=5\n", "biaoti_top", "fallback"},
+        ReadCase{"KeyBeforeAnySection", "biaoti_top=5\n[canshu]\n", "biaoti_top", "fallback"},
+        ReadCase{"FirstOfTwoKeys", "[canshu]\nbiaoti_top=1\nbiaoti_top=2\n", "biaoti_top", "1"},
+        ReadCase{"FirstOfTwoSections", "[canshu]\na=1\n[canshu]\nbiaoti_top=2\n", "biaoti_top", "fallback"},
+        ReadCase{"QuotesDropped", "[canshu]\nbiaoti_text=\" a b \"\n", "biaoti_text", " a b "},
+        ReadCase{"SingleQuotesDropped", "[canshu]\nbiaoti_text='x'\n", "biaoti_text", "x"},
+        ReadCase{"UnmatchedQuotesKept", "[canshu]\nbiaoti_text=\"x'\n", "biaoti_text", "\"x'"},
+        ReadCase{"EqualsInValue", "[canshu]\nbiaoti_text=a=b\n", "biaoti_text", "a=b"},
+        ReadCase{"Asterisks", "[canshu]\nbiaoti_text=a**b\n", "biaoti_text", "a**b"},
+        ReadCase{"Chinese", "[canshu]\nbiaoti_text=\xB8\xDF\xBF\xBC\n", "biaoti_text", "高考"},
+        ReadCase{"NulBytes", std::string("[canshu]\nbiaoti_text=a\0b\n", 25), "biaoti_text", std::string("a\0b", 3)},
+        ReadCase{"CommentIsNoKey", "[canshu]\n;biaoti_top=1\n", "biaoti_top", "fallback"},
+        ReadCase{"Empty", "", "biaoti_top", "fallback"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProfileFile, MissingFileGivesTheDefault)
@@ -79,7 +84,10 @@ TEST(ProfileFile, LongValuesAreCutToWholeCharactersWithin2047Bytes)
     writeBytes(file.path(), "[canshu]\nlong=" + std::string(3000, 'a') + "\n");
     EXPECT_EQ(file.readString("canshu", "long", ""), std::string(2047, 'a'));
     // 2,046 bytes and a Chinese character that would need bytes 2,047 and 2,048.
-    writeBytes(file.path(), "[canshu]\nlong=" + std::string(2046, 'a') + "\xB8\xDF" "b\n");
+    writeBytes(file.path(),
+               "[canshu]\nlong=" + std::string(2046, 'a') +
+                   "\xB8\xDF"
+                   "b\n");
     EXPECT_EQ(file.readString("canshu", "long", ""), std::string(2046, 'a'));
 }
 
@@ -90,7 +98,10 @@ struct WriteCase {
     std::string after;
 };
 
-void PrintTo(const WriteCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const WriteCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class ProfileWrite : public testing::TestWithParam<WriteCase> {};
 
@@ -105,41 +116,61 @@ TEST_P(ProfileWrite, ChangesOnlyWhatItWrites)
         EXPECT_EQ(file.readString("canshu", key, "absent"), value);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, ProfileWrite, testing::Values(
-    WriteCase{"ReplacedWhereItStands",
-              "; kept\r\n[other]\r\nbiaoti_top=1\r\n\r\n[canshu]\r\nbiaoti_top=100\r\nbiaoti_size=80\r\n",
-              {{"biaoti_top", "250"}},
-              "; kept\r\n[other]\r\nbiaoti_top=1\r\n\r\n[canshu]\r\nbiaoti_top=250\r\nbiaoti_size=80\r\n"},
-    WriteCase{"KeySpellingAndBlanksKept", "[CANSHU]\n  BIAOTI_TOP = 100  \n", {{"biaoti_top", "5"}},
-              "[CANSHU]\n  BIAOTI_TOP = 5\n"},
-    WriteCase{"MissingKeyEndsItsSection", "[canshu]\na=1\n\n[other]\nb=2\n", {{"biaoti_top", "5"}},
-              "[canshu]\na=1\nbiaoti_top=5\n\n[other]\nb=2\n"},
-    WriteCase{"MissingKeyWithoutFinalLineBreak", "[canshu]\r\na=1", {{"biaoti_top", "5"}},
-              "[canshu]\r\na=1\r\nbiaoti_top=5"},
-    WriteCase{"LastLineEndsInCarriageReturnOnly", "[canshu]\r", {{"biaoti_top", "5"}},
-              "[canshu]\rbiaoti_top=5\r"},
-    WriteCase{"CarriageReturnsOnlyReplacedWithinTheLine", "[canshu]\rbiaoti_top=1\rbiaoti_size=2\r",
-              {{"biaoti_top", "5"}, {"biaoti_color", "3"}}, "[canshu]\rbiaoti_top=5\rbiaoti_size=2\rbiaoti_color=3\r"},
-    WriteCase{"MissingKeyInEmptySection", "[canshu]\n[other]\n", {{"biaoti_top", "5"}},
-              "[canshu]\nbiaoti_top=5\n[other]\n"},
-    WriteCase{"MissingSection", "[other]\nb=2", {{"biaoti_top", "5"}}, "[other]\nb=2\n[canshu]\nbiaoti_top=5\n"},
-    WriteCase{"EmptyFile", "", {{"biaoti_top", "5"}}, "[canshu]\r\nbiaoti_top=5\r\n"},
-    WriteCase{"EmptyValueKeepsTheKey", "[canshu]\nbiaoti_text=old\n", {{"biaoti_text", ""}},
-              "[canshu]\nbiaoti_text=\n"},
-    WriteCase{"ChineseInCodepage936", "[canshu]\nbiaoti_text=x\n", {{"biaoti_text", "高考**加油"}},
-              "[canshu]\nbiaoti_text=\xB8\xDF\xBF\xBC**\xBC\xD3\xD3\xCD\n"},
-    WriteCase{"SeveralKeysAtOnce", "[canshu]\r\nb=old\r\n", {{"a", "1"}, {"b", "2"}},
-              "[canshu]\r\nb=2\r\na=1\r\n"},
-    WriteCase{"BadBytesElsewhereStay", "[canshu]\n\xFF\xB8=\x80\nbiaoti_top=1\n", {{"biaoti_top", "2"}},
-              "[canshu]\n\xFF\xB8=\x80\nbiaoti_top=2\n"},
-    WriteCase{"Utf8StaysUtf8", "[canshu]\nbiaoti_text=旧\n", {{"biaoti_text", "高考😀"}},
-              "[canshu]\nbiaoti_text=高考😀\n"},
-    WriteCase{"Utf8MarkStays", "\xEF\xBB\xBF[canshu]\r\nbiaoti_top=1\r\n", {{"biaoti_top", "2"}, {"biaoti_text", "高考"}},
-              "\xEF\xBB\xBF[canshu]\r\nbiaoti_top=2\r\nbiaoti_text=高考\r\n"},
-    WriteCase{"Utf16StaysUtf16", utf16Bytes(u"[canshu]\r\nbiaoti_text=旧\r\n"), {{"biaoti_text", "高考"}},
-              utf16Bytes(u"[canshu]\r\nbiaoti_text=高考\r\n")},
-    WriteCase{"Utf16BigEndianGetsTheSection", utf16Bytes(u"[other]\r\n", true), {{"biaoti_top", "5"}},
-              utf16Bytes(u"[other]\r\n[canshu]\r\nbiaoti_top=5\r\n", true)}),
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, ProfileWrite,
+    testing::Values(
+        WriteCase{"ReplacedWhereItStands",
+                  "; kept\r\n[other]\r\nbiaoti_top=1\r\n\r\n[canshu]\r\nbiaoti_top=100\r\nbiaoti_size=80\r\n",
+                  {{"biaoti_top", "250"}},
+                  "; kept\r\n[other]\r\nbiaoti_top=1\r\n\r\n[canshu]\r\nbiaoti_top=250\r\nbiaoti_size=80\r\n"},
+        WriteCase{"KeySpellingAndBlanksKept",
+                  "[CANSHU]\n  BIAOTI_TOP = 100  \n",
+                  {{"biaoti_top", "5"}},
+                  "[CANSHU]\n  BIAOTI_TOP = 5\n"},
+        WriteCase{"MissingKeyEndsItsSection",
+                  "[canshu]\na=1\n\n[other]\nb=2\n",
+                  {{"biaoti_top", "5"}},
+                  "[canshu]\na=1\nbiaoti_top=5\n\n[other]\nb=2\n"},
+        WriteCase{"MissingKeyWithoutFinalLineBreak",
+                  "[canshu]\r\na=1",
+                  {{"biaoti_top", "5"}},
+                  "[canshu]\r\na=1\r\nbiaoti_top=5"},
+        WriteCase{"LastLineEndsInCarriageReturnOnly", "[canshu]\r", {{"biaoti_top", "5"}}, "[canshu]\rbiaoti_top=5\r"},
+        WriteCase{"CarriageReturnsOnlyReplacedWithinTheLine",
+                  "[canshu]\rbiaoti_top=1\rbiaoti_size=2\r",
+                  {{"biaoti_top", "5"}, {"biaoti_color", "3"}},
+                  "[canshu]\rbiaoti_top=5\rbiaoti_size=2\rbiaoti_color=3\r"},
+        WriteCase{"MissingKeyInEmptySection",
+                  "[canshu]\n[other]\n",
+                  {{"biaoti_top", "5"}},
+                  "[canshu]\nbiaoti_top=5\n[other]\n"},
+        WriteCase{"MissingSection", "[other]\nb=2", {{"biaoti_top", "5"}}, "[other]\nb=2\n[canshu]\nbiaoti_top=5\n"},
+        WriteCase{"EmptyFile", "", {{"biaoti_top", "5"}}, "[canshu]\r\nbiaoti_top=5\r\n"},
+        WriteCase{
+            "EmptyValueKeepsTheKey", "[canshu]\nbiaoti_text=old\n", {{"biaoti_text", ""}}, "[canshu]\nbiaoti_text=\n"},
+        WriteCase{"ChineseInCodepage936",
+                  "[canshu]\nbiaoti_text=x\n",
+                  {{"biaoti_text", "高考**加油"}},
+                  "[canshu]\nbiaoti_text=\xB8\xDF\xBF\xBC**\xBC\xD3\xD3\xCD\n"},
+        WriteCase{"SeveralKeysAtOnce", "[canshu]\r\nb=old\r\n", {{"a", "1"}, {"b", "2"}}, "[canshu]\r\nb=2\r\na=1\r\n"},
+        WriteCase{"BadBytesElsewhereStay",
+                  "[canshu]\n\xFF\xB8=\x80\nbiaoti_top=1\n",
+                  {{"biaoti_top", "2"}},
+                  "[canshu]\n\xFF\xB8=\x80\nbiaoti_top=2\n"},
+        WriteCase{
+            "Utf8StaysUtf8", "[canshu]\nbiaoti_text=旧\n", {{"biaoti_text", "高考😀"}}, "[canshu]\nbiaoti_text=高考😀\n"},
+        WriteCase{"Utf8MarkStays",
+                  "\xEF\xBB\xBF[canshu]\r\nbiaoti_top=1\r\n",
+                  {{"biaoti_top", "2"}, {"biaoti_text", "高考"}},
+                  "\xEF\xBB\xBF[canshu]\r\nbiaoti_top=2\r\nbiaoti_text=高考\r\n"},
+        WriteCase{"Utf16StaysUtf16",
+                  utf16Bytes(u"[canshu]\r\nbiaoti_text=旧\r\n"),
+                  {{"biaoti_text", "高考"}},
+                  utf16Bytes(u"[canshu]\r\nbiaoti_text=高考\r\n")},
+        WriteCase{"Utf16BigEndianGetsTheSection",
+                  utf16Bytes(u"[other]\r\n", true),
+                  {{"biaoti_top", "5"}},
+                  utf16Bytes(u"[other]\r\n[canshu]\r\nbiaoti_top=5\r\n", true)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProfileFile, CreatesAMissingFile)
@@ -170,7 +201,10 @@ struct FailureCase {
     std::function<std::filesystem::path(const TemporaryFolder&)> arrange;
 };
 
-void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const FailureCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class ProfileWriteFailure : public testing::TestWithParam<FailureCase> {};
 
@@ -194,17 +228,21 @@ TEST_P(ProfileWriteFailure, LeavesTheOldFileAndNoNewOne)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, ProfileWriteFailure, testing::Values(
-    FailureCase{"MissingFolder", [](const TemporaryFolder& folder) { return folder / "zy" / "opt.ini"; }},
-    FailureCase{"ReadOnlyFile", [](const TemporaryFolder& folder) {
-        writeBytes(folder / "opt.ini", oldContents);
-        std::filesystem::permissions(folder / "opt.ini", std::filesystem::perms(0444));
-        return folder / "opt.ini";
-    }},
-    FailureCase{"RenameImpossible", [](const TemporaryFolder& folder) {
-        std::filesystem::create_directories(folder / "opt.ini" / "inside");
-        return folder / "opt.ini";
-    }}),
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ProfileWriteFailure,
+    testing::Values(FailureCase{"MissingFolder",
+                                [](const TemporaryFolder& folder) { return folder / "zy" / "opt.ini"; }},
+                    FailureCase{"ReadOnlyFile",
+                                [](const TemporaryFolder& folder) {
+                                    writeBytes(folder / "opt.ini", oldContents);
+                                    std::filesystem::permissions(folder / "opt.ini", std::filesystem::perms(0444));
+                                    return folder / "opt.ini";
+                                }},
+                    FailureCase{"RenameImpossible",
+                                [](const TemporaryFolder& folder) {
+                                    std::filesystem::create_directories(folder / "opt.ini" / "inside");
+                                    return folder / "opt.ini";
+                                }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Refused writes change nothing: a value with a line break would make its rest a line of its own,
@@ -215,7 +253,10 @@ struct RefusedCase {
     std::string value;
 };
 
-void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const RefusedCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class ProfileWriteRefused : public testing::TestWithParam<RefusedCase> {};
 
@@ -229,14 +270,16 @@ TEST_P(ProfileWriteRefused, LeavesTheFileAsItWas)
     EXPECT_EQ(folder.entryCount(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, ProfileWriteRefused, testing::Values(
-    RefusedCase{"LineFeed", oldContents, "x\nbiaoti_top=abc"},
-    RefusedCase{"CarriageReturn", oldContents, "x\rbiaoti_top=abc"},
-    RefusedCase{"CrLf", oldContents, "x\r\ny"},
-    RefusedCase{"Utf16WithoutMark", utf16Bytes(u"[canshu]\r\nbiaoti_text=old\r\n").substr(2), "new"},
-    // The byte FF alone keeps this code page 936 file from being valid UTF-8 (涓 is E4 B8, 瑼 AD 41,
-    // together 中A in UTF-8); without it the file would read as UTF-8.
-    RefusedCase{"WouldTurnIntoUtf8", "[canshu]\r\nbiaoti_text=\xE4\xB8\xAD\x41\r\nbiaoti_top=\xFF\r\n", "涓瑼"}),
+INSTANTIATE_TEST_SUITE_P(
+    Values, ProfileWriteRefused,
+    testing::Values(RefusedCase{"LineFeed", oldContents, "x\nbiaoti_top=abc"},
+                    RefusedCase{"CarriageReturn", oldContents, "x\rbiaoti_top=abc"},
+                    RefusedCase{"CrLf", oldContents, "x\r\ny"},
+                    RefusedCase{"Utf16WithoutMark", utf16Bytes(u"[canshu]\r\nbiaoti_text=old\r\n").substr(2), "new"},
+                    // The byte FF alone keeps this code page 936 file from being valid UTF-8 (涓 is E4 B8, 瑼 AD 41,
+                    // together 中A in UTF-8); without it the file would read as UTF-8.
+                    RefusedCase{"WouldTurnIntoUtf8", "[canshu]\r\nbiaoti_text=\xE4\xB8\xAD\x41\r\nbiaoti_top=\xFF\r\n",
+                                "涓瑼"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // What stands at the settings path may be anything; a read takes what is not a regular file as
@@ -246,7 +289,10 @@ struct OddPathCase {
     std::function<void(const std::filesystem::path&)> arrange;
 };
 
-void PrintTo(const OddPathCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const OddPathCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class ProfileOddPath : public testing::TestWithParam<OddPathCase> {};
 
@@ -257,7 +303,8 @@ TEST_P(ProfileOddPath, ReadsAsAbsentAndRefusesWrites)
     GetParam().arrange(path);
     const auto kind = std::filesystem::symlink_status(path).type();
     const ProfileFile file(path);
-    auto read = std::async(std::launch::async, [&file] { return file.readString("canshu", "biaoti_top", "biaoti_top"); });
+    auto read = std::async(std::launch::async,
+                           [&file] { return file.readString("canshu", "biaoti_top", "biaoti_top"); });
     if (read.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
         writeBytes(path, ""); // a writer at the other end lets a blocked open go on
         FAIL() << "the read blocked";
@@ -267,16 +314,20 @@ TEST_P(ProfileOddPath, ReadsAsAbsentAndRefusesWrites)
     EXPECT_EQ(std::filesystem::symlink_status(path).type(), kind);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, ProfileOddPath, testing::Values(
-    OddPathCase{"Folder", [](const std::filesystem::path& path) { std::filesystem::create_directory(path); }}
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ProfileOddPath,
+    testing::Values(OddPathCase{"Folder",
+                                [](const std::filesystem::path& path) { std::filesystem::create_directory(path); }}
 #ifndef _WIN32
-    , OddPathCase{"Fifo", [](const std::filesystem::path& path) { mkfifo(path.c_str(), 0644); }},
-    OddPathCase{"LinkToAFolder", [](const std::filesystem::path& path) {
-        std::filesystem::create_directory(path.parent_path() / "folder");
-        std::filesystem::create_symlink("folder", path);
-    }}
+                    ,
+                    OddPathCase{"Fifo", [](const std::filesystem::path& path) { mkfifo(path.c_str(), 0644); }},
+                    OddPathCase{"LinkToAFolder",
+                                [](const std::filesystem::path& path) {
+                                    std::filesystem::create_directory(path.parent_path() / "folder");
+                                    std::filesystem::create_symlink("folder", path);
+                                }}
 #endif
-    ),
+                    ),
     [](const auto& info) { return std::string(info.param.name); });
 
 #ifndef _WIN32
@@ -313,8 +364,13 @@ TEST(ProfileFile, RemovesOnlyNewFilesOfEndedSaves)
     writeBytes(folder / "opt.ini", oldContents);
     const std::string ended = std::to_string(endedProcess());
     const std::string kept[] = {
-        "opt.ini.new-backup", "opt.ini.new-12", "opt.ini.new-" + ended + "-1-2", "opt.ini.new--1",
-        "opt.ini.new-" + std::to_string(getppid()) + "-1", "other.ini.new-" + ended + "-1", "opt.ini.new-" + ended + "-2",
+        "opt.ini.new-backup",
+        "opt.ini.new-12",
+        "opt.ini.new-" + ended + "-1-2",
+        "opt.ini.new--1",
+        "opt.ini.new-" + std::to_string(getppid()) + "-1",
+        "other.ini.new-" + ended + "-1",
+        "opt.ini.new-" + ended + "-2",
     };
     for (const std::string& name : kept)
         writeBytes(folder / name, "mine");

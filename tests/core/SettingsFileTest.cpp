@@ -57,7 +57,8 @@ TEST(SettingsFile, WritesIntoTheSectionCanshu)
     TemporaryFolder folder;
     const SettingsFile settings(folder / "opt.ini");
     settings.write({{"biaoti_text", "距离**高考"}, {"biaoti_top", "100"}});
-    EXPECT_EQ(readBytes(folder / "opt.ini"), "[canshu]\r\nbiaoti_text=\xBE\xE0\xC0\xEB**\xB8\xDF\xBF\xBC\r\nbiaoti_top=100\r\n");
+    EXPECT_EQ(readBytes(folder / "opt.ini"),
+              "[canshu]\r\nbiaoti_text=\xBE\xE0\xC0\xEB**\xB8\xDF\xBF\xBC\r\nbiaoti_top=100\r\n");
     EXPECT_EQ(settings.read("biaoti_text"), "距离**高考");
 }
 
@@ -65,9 +66,9 @@ TEST(SettingsFile, WritesIntoTheSectionCanshu)
 ProfileFile::Values savedSettings(const std::string& title, const std::string& endText, const std::string& face)
 {
     return {
-        {"biaoti_text", title}, {"biaoti_size", "100"}, {"biaoti_color", "65535"}, {"biaoti_fontname", face},
-        {"biaoti_top", "56"}, {"shijian_size", "48"}, {"shijian_color", "16777215"}, {"shijian_fontname", face},
-        {"shijian_top", "500"}, {"biaoti_endtext", endText}, {"shijian_1end", "2027/6/7"}, {"shijian_2end", "9:00:00"},
+        {"biaoti_text", title}, {"biaoti_size", "100"},      {"biaoti_color", "65535"},     {"biaoti_fontname", face},
+        {"biaoti_top", "56"},   {"shijian_size", "48"},      {"shijian_color", "16777215"}, {"shijian_fontname", face},
+        {"shijian_top", "500"}, {"biaoti_endtext", endText}, {"shijian_1end", "2027/6/7"},  {"shijian_2end", "9:00:00"},
     };
 }
 
@@ -91,7 +92,8 @@ std::string chineseText(std::mt19937& random, int length)
     std::uniform_int_distribution<int> trail(0xA1, 0xFE);
     std::string text;
     while (length > 0) {
-        const std::string character = codepage936::toUtf8(std::string{static_cast<char>(lead(random)), static_cast<char>(trail(random))});
+        const std::string character = codepage936::toUtf8(
+            std::string{static_cast<char>(lead(random)), static_cast<char>(trail(random))});
         if (character == "\uFFFD") // one of the few empty places of the table
             continue;
         text += character;
@@ -112,8 +114,8 @@ TEST(SettingsFile, Codepage936SavesReadBackAsWrittenOrAreRefused)
     constexpr int rounds = 3000;
     for (int round = 0; round < rounds; ++round) {
         writeBytes(settings.path(), "[canshu]\r\n");
-        const ProfileFile::Values values =
-            savedSettings(chineseText(random, length(random)), chineseText(random, length(random)), round % 2 ? "" : "Arial");
+        const ProfileFile::Values values = savedSettings(chineseText(random, length(random)),
+                                                         chineseText(random, length(random)), round % 2 ? "" : "Arial");
         try {
             settings.write(values);
         } catch (const FileWriteError&) {

@@ -22,8 +22,7 @@ private:
     DateTime current;
 };
 
-inline DateTime moment(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
-                       int millisecond = 0)
+inline DateTime moment(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int millisecond = 0)
 {
     return datetime::encodeDate({year, month, day}) + datetime::encodeTime({hour, minute, second, millisecond});
 }

@@ -16,8 +16,15 @@ private slots:
     {
         const std::pair<const char*, const char*> cases[] = {
             {"'x' is not a valid date and time", "'x' is not a valid date and time."},
-            {"9", "9."}, {"有错", "有错."}, {"done.", "done."}, {"wow!", "wow!"}, {"a,", "a,"},
-            {"(a)", "(a)"}, {"a-", "a-"}, {"a ", "a "}, {"", ""},
+            {"9", "9."},
+            {"有错", "有错."},
+            {"done.", "done."},
+            {"wow!", "wow!"},
+            {"a,", "a,"},
+            {"(a)", "(a)"},
+            {"a-", "a-"},
+            {"a ", "a "},
+            {"", ""},
         };
         for (const auto& [message, report] : cases)
             QCOMPARE(Application::errorReportText(message), std::string(report));

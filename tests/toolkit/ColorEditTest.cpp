@@ -26,7 +26,7 @@ private slots:
         const auto swatches = palette->findChildren<QToolButton*>();
         QCOMPARE(swatches.size(), static_cast<qsizetype>(ColorEdit::paletteColors().size()));
         QTest::mouseClick(swatches[11], Qt::LeftButton);
-        QCOMPARE(edit.selectedColor(), 65535);  // yellow
+        QCOMPARE(edit.selectedColor(), 65535); // yellow
     }
 
     void colourPaletteIsFramedMarksTheColourAndTakesArrowKeys()
@@ -34,7 +34,7 @@ private slots:
         QWidget parent;
         ColorEdit edit(&parent);
         parent.show();
-        edit.setSelectedColor(65535);  // yellow, the twelfth
+        edit.setSelectedColor(65535); // yellow, the twelfth
         // It deletes itself once closed.
         const QPointer<QFrame> palette = qobject_cast<QFrame*>(edit.dropDown());
         QVERIFY(palette && palette->frameWidth() > 0);

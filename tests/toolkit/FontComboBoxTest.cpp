@@ -40,7 +40,8 @@ private slots:
         chooser.showPopup();
         const int room = chooser.view()->viewport()->width();
         for (int i = 0; i < chooser.count(); ++i) {
-            QVERIFY2(chooser.view()->fontMetrics().horizontalAdvance(chooser.itemText(i)) < room, qPrintable(chooser.itemText(i)));
+            QVERIFY2(chooser.view()->fontMetrics().horizontalAdvance(chooser.itemText(i)) < room,
+                     qPrintable(chooser.itemText(i)));
             QCOMPARE(chooser.itemData(i, Qt::ToolTipRole).toString(), chooser.itemText(i));
         }
         chooser.hidePopup();

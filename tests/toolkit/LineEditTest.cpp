@@ -14,11 +14,16 @@ private slots:
     {
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("held");
-        QTest::newRow("LF") << "x\ny" << "ax**yb";
-        QTest::newRow("CR LF") << "x\r\ny" << "ax**yb";
-        QTest::newRow("CR") << "x\ry" << "ax**yb";
-        QTest::newRow("two") << "\n\r\n" << "a****b";
-        QTest::newRow("CR, then LF") << "\r\r\n" << "a****b";
+        QTest::newRow("LF") << "x\ny"
+                            << "ax**yb";
+        QTest::newRow("CR LF") << "x\r\ny"
+                               << "ax**yb";
+        QTest::newRow("CR") << "x\ry"
+                            << "ax**yb";
+        QTest::newRow("two") << "\n\r\n"
+                             << "a****b";
+        QTest::newRow("CR, then LF") << "\r\r\n"
+                                     << "a****b";
     }
 
     void lineEditTakesALineBreakAsTwoAsterisks()

@@ -17,9 +17,8 @@ struct PlacedGlyph {
 // Left to right: Qt gives one run per font, whatever the order of the glyphs on the line.
 std::vector<PlacedGlyph> leftToRight(std::vector<PlacedGlyph> glyphs)
 {
-    std::sort(glyphs.begin(), glyphs.end(), [](const PlacedGlyph& a, const PlacedGlyph& b) {
-        return a.position.x() < b.position.x();
-    });
+    std::sort(glyphs.begin(), glyphs.end(),
+              [](const PlacedGlyph& a, const PlacedGlyph& b) { return a.position.x() < b.position.x(); });
     return glyphs;
 }
 
@@ -74,7 +73,8 @@ private slots:
         };
         // Where SimHei is missing, its digits come from one font and its characters from another;
         // the last family has both.
-        const FontCase fonts[] = {{"SimHei", 16, false}, {"SimHei", 75, false}, {"SimHei", 75, true}, {"Noto Sans CJK SC", 75, false}};
+        const FontCase fonts[] = {
+            {"SimHei", 16, false}, {"SimHei", 75, false}, {"SimHei", 75, true}, {"Noto Sans CJK SC", 75, false}};
         for (const char* text : {"12天03小时45分07秒", "0天0小时0分0秒", "9秒", "12345天", "1111天", "1234567890秒"}) {
             for (const FontCase& fontCase : fonts) {
                 QFont font(QString::fromUtf8(fontCase.family));
@@ -106,7 +106,8 @@ private slots:
                 line += QString::number(3 * n + piece) + QChar(0x4E00 + 3 * n + piece);
             QCOMPARE(shaper.shape(line, font).width, wholeLine(line, font).width);
         }
-        for (const char* text : {"", "1234567890", "秒", "天9", "12天3", "12 天", "-1天", "a1天", "1天\u20282秒", "12天&3秒"})
+        for (const char* text :
+             {"", "1234567890", "秒", "天9", "12天3", "12 天", "-1天", "a1天", "1天\u20282秒", "12天&3秒"})
             QVERIFY2(!PieceShaper::canShape(QString::fromUtf8(text)), text);
     }
 };

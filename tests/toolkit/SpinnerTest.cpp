@@ -34,8 +34,8 @@ private slots:
         QTest::keyClick(&spinner, Qt::Key_Right);
         QTest::keyClick(&spinner, Qt::Key_PageUp);
         QTest::keyClick(&spinner, Qt::Key_Plus, Qt::KeypadModifier);
-        QTest::keyClick(&spinner, Qt::Key_Plus);  // not the keypad's: no step
-        QTest::keyClick(&spinner, Qt::Key_7);     // no typing
+        QTest::keyClick(&spinner, Qt::Key_Plus); // not the keypad's: no step
+        QTest::keyClick(&spinner, Qt::Key_7);    // no typing
         wheel(&spinner, 120);
         wheel(&spinner, 120, Qt::ControlModifier);
         QTest::keyClick(&spinner, Qt::Key_PageDown);

@@ -54,9 +54,9 @@ private slots:
         SettingsOnDisk settings;
         TForm1 form;
         const QList<QWidget*> order = {
-            form.Edit1, form.RzColorEdit1, form.RzSpinner1, form.RzFontComboBox1, form.RzSpinner3,
-            form.RzColorEdit2, form.RzSpinner2, form.RzFontComboBox2, form.RzSpinner4,
-            form.Edit2, form.DateTimePicker1, form.DateTimePicker2, form.RzButton1, form.RzButton2,
+            form.Edit1,           form.RzColorEdit1,    form.RzSpinner1,      form.RzFontComboBox1, form.RzSpinner3,
+            form.RzColorEdit2,    form.RzSpinner2,      form.RzFontComboBox2, form.RzSpinner4,      form.Edit2,
+            form.DateTimePicker1, form.DateTimePicker2, form.RzButton1,       form.RzButton2,
         };
         for (qsizetype i = 1; i < order.size(); ++i) {
             QWidget* next = order[i - 1]->nextInFocusChain();
@@ -177,7 +177,7 @@ private slots:
     void faceNamesMatchWithoutLetterCaseAndAreCutTo31Bytes()
     {
         SettingsOnDisk settings;
-        const std::string longFace = "字体字体字体字体字体字体字体字体字体";  // 36 bytes in code page 936
+        const std::string longFace = "字体字体字体字体字体字体字体字体字体"; // 36 bytes in code page 936
         const std::string face = latinFace();
         const std::string otherCase = QString::fromStdString(face).toUpper().toStdString();
         settings.write(SettingsOnDisk::complete({{"biaoti_fontname", otherCase}, {"shijian_fontname", longFace}}));

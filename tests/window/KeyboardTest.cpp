@@ -34,9 +34,9 @@ private:
 
     static QList<QWidget*> panelOrder(const TForm1& form)
     {
-        return {form.Edit1, form.RzColorEdit1, form.RzSpinner1, form.RzFontComboBox1, form.RzSpinner3,
-                form.RzColorEdit2, form.RzSpinner2, form.RzFontComboBox2, form.RzSpinner4, form.Edit2,
-                form.DateTimePicker1, form.DateTimePicker2, form.RzButton1, form.RzButton2};
+        return {form.Edit1,           form.RzColorEdit1,    form.RzSpinner1,      form.RzFontComboBox1, form.RzSpinner3,
+                form.RzColorEdit2,    form.RzSpinner2,      form.RzFontComboBox2, form.RzSpinner4,      form.Edit2,
+                form.DateTimePicker1, form.DateTimePicker2, form.RzButton1,       form.RzButton2};
     }
 
 private slots:
@@ -106,7 +106,8 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), order[i]);
             const QImage focused = order[i]->grab().toImage();
             press(Qt::Key_Tab);
-            QVERIFY2(order[i]->grab().toImage() != focused, qPrintable(QStringLiteral("control %1 of the Tab order").arg(i + 1)));
+            QVERIFY2(order[i]->grab().toImage() != focused,
+                     qPrintable(QStringLiteral("control %1 of the Tab order").arg(i + 1)));
         }
     }
 };

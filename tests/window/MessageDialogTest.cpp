@@ -49,7 +49,10 @@ private slots:
         QVERIFY(centre.has_value());
         QVERIFY2((*centre - *screenCentre).manhattanLength() <= 2,
                  qPrintable(QStringLiteral("box centred at %1,%2, the screen at %3,%4")
-                                .arg(centre->x()).arg(centre->y()).arg(screenCentre->x()).arg(screenCentre->y())));
+                                .arg(centre->x())
+                                .arg(centre->y())
+                                .arg(screenCentre->x())
+                                .arg(screenCentre->y())));
     }
 
     void theFocusComesBackAfterABox()

@@ -105,7 +105,9 @@ private slots:
         form.show();
         form.Label2DblClick();
         const std::pair<const char*, QWidget*> editors[] = {
-            {"Edit1", form.Edit1}, {"Edit2", form.Edit2}, {"DateTimePicker1", form.DateTimePicker1},
+            {"Edit1", form.Edit1},
+            {"Edit2", form.Edit2},
+            {"DateTimePicker1", form.DateTimePicker1},
             {"DateTimePicker2", form.DateTimePicker2},
         };
         for (const auto& [name, editor] : editors) {
@@ -149,7 +151,10 @@ private slots:
                 if (other) {
                     covered.append(QStringLiteral("%1: under the %2 at %3, %4, another colour at %5, %6")
                                        .arg(group->title(), control->metaObject()->className())
-                                       .arg(area.left()).arg(area.top()).arg(other->x()).arg(other->y()));
+                                       .arg(area.left())
+                                       .arg(area.top())
+                                       .arg(other->x())
+                                       .arg(other->y()));
                 }
             }
         }
@@ -249,10 +254,18 @@ private slots:
 
         const SettingsFile saved(SettingsOnDisk::path());
         const std::pair<const char*, std::string> expected[] = {
-            {"biaoti_text", "新的标题**第二行"}, {"biaoti_size", "77"}, {"biaoti_color", "yellow"},
-            {"biaoti_fontname", testFace()}, {"biaoti_top", "1000"}, {"shijian_size", "48"},
-            {"shijian_color", "16777215"}, {"shijian_fontname", testMonoFace()}, {"shijian_top", "500"},
-            {"biaoti_endtext", "结束啦"}, {"shijian_1end", "2028/1/2"}, {"shijian_2end", userTime(8, 30, 0)},
+            {"biaoti_text", "新的标题**第二行"},
+            {"biaoti_size", "77"},
+            {"biaoti_color", "yellow"},
+            {"biaoti_fontname", testFace()},
+            {"biaoti_top", "1000"},
+            {"shijian_size", "48"},
+            {"shijian_color", "16777215"},
+            {"shijian_fontname", testMonoFace()},
+            {"shijian_top", "500"},
+            {"biaoti_endtext", "结束啦"},
+            {"shijian_1end", "2028/1/2"},
+            {"shijian_2end", userTime(8, 30, 0)},
         };
         for (const auto& [key, value] : expected)
             QCOMPARE(saved.read(key), value);
@@ -274,12 +287,18 @@ private slots:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
-        QTest::newRow("empty size") << "biaoti_size" << "";
-        QTest::newRow("top beyond 32 bits") << "biaoti_top" << "2147483648";
-        QTest::newRow("word in a colour") << "biaoti_color" << "yellow";
-        QTest::newRow("countdown colour") << "shijian_color" << "0x";
-        QTest::newRow("end date") << "shijian_1end" << "2027-6-7";
-        QTest::newRow("end time") << "shijian_2end" << "shijian_2end";
+        QTest::newRow("empty size") << "biaoti_size"
+                                    << "";
+        QTest::newRow("top beyond 32 bits") << "biaoti_top"
+                                            << "2147483648";
+        QTest::newRow("word in a colour") << "biaoti_color"
+                                          << "yellow";
+        QTest::newRow("countdown colour") << "shijian_color"
+                                          << "0x";
+        QTest::newRow("end date") << "shijian_1end"
+                                  << "2027-6-7";
+        QTest::newRow("end time") << "shijian_2end"
+                                  << "shijian_2end";
     }
 
     void saveAfterAStoppedLoadKeepsWhatWasNeverLoaded()

@@ -59,9 +59,11 @@ private slots:
             form.Timer1Timer();
             const long long left = week - 1 - tick;
             if (form.Label14->caption() != textFromWholeSeconds(left))
-                QFAIL(qPrintable(QStringLiteral("tick %1 shows %2").arg(tick).arg(QString::fromStdString(form.Label14->caption()))));
+                QFAIL(qPrintable(
+                    QStringLiteral("tick %1 shows %2").arg(tick).arg(QString::fromStdString(form.Label14->caption()))));
             if (form.Timer1->isEnabled() != (left > 0))
-                QFAIL(qPrintable(QStringLiteral("tick %1: the end came %2").arg(tick).arg(left > 0 ? "early" : "late")));
+                QFAIL(
+                    qPrintable(QStringLiteral("tick %1: the end came %2").arg(tick).arg(left > 0 ? "early" : "late")));
         }
         QVERIFY(form.Label14->isHidden());
         QCOMPARE(form.Label2->caption(), std::string("高考加油\r\n金榜题名"));
@@ -78,24 +80,28 @@ private slots:
         auto bytes = [](const std::string& text) { return QByteArray::fromStdString(text); };
         QTest::newRow("empty") << QByteArray() << "biaoti_text" << true << noEnd;
         QTest::newRow("random bytes") << bytes(randomBytes(4096, 1)) << "biaoti_text" << true << noEnd;
-        QTest::newRow("NUL bytes") << bytes(std::string(1000, '\0') + validFileWith({})) << "biaoti_text" << true << noEnd;
-        QTest::newRow("10 MB") << bytes(std::string(10 << 20, 'x') + "\r\n" + validFileWith({})) << "距离高考\r\n还有" << false << QString();
+        QTest::newRow("NUL bytes") << bytes(std::string(1000, '\0') + validFileWith({})) << "biaoti_text" << true
+                                   << noEnd;
+        QTest::newRow("10 MB") << bytes(std::string(10 << 20, 'x') + "\r\n" + validFileWith({})) << "距离高考\r\n还有"
+                               << false << QString();
         QTest::newRow("long line") << bytes(validFileWith({{"biaoti_text", std::string(100000, 'a')}}))
                                    << QString(2047, 'a') << false << QString();
-        QTest::newRow("bad code page 936") << bytes(validFileWith({}) + "biaoti_endtext=\xFF\xFE\x81\r\n")
-                                           << "距离高考\r\n还有" << false << QString();
+        QTest::newRow("bad code page 936")
+            << bytes(validFileWith({}) + "biaoti_endtext=\xFF\xFE\x81\r\n") << "距离高考\r\n还有" << false << QString();
         QTest::newRow("beyond 32 bits") << bytes(validFileWith({{"biaoti_size", "2147483648"}})) << "距离高考\r\n还有"
                                         << true << QString();
-        QTest::newRow("32-bit limits") << bytes(validFileWith({{"biaoti_size", "-2147483648"}, {"biaoti_top", "2147483647"},
-                                                                 {"shijian_size", "0"}, {"shijian_top", "-5"}}))
+        QTest::newRow("32-bit limits") << bytes(validFileWith({{"biaoti_size", "-2147483648"},
+                                                               {"biaoti_top", "2147483647"},
+                                                               {"shijian_size", "0"},
+                                                               {"shijian_top", "-5"}}))
                                        << "距离高考\r\n还有" << false << QString();
-        QTest::newRow("no colour") << bytes(validFileWith({{"biaoti_color", "536870911"}})) << "距离高考\r\n还有" << false
-                                   << QString();
-        QTest::newRow("date before the picker's range") << bytes(validFileWith({{"shijian_1end", "1500/1/1"}}))
-                                                        << "距离高考\r\n还有" << true
-                                                        << QStringLiteral("'16629066000' is not a valid integer value.");
-        QTest::newRow("68 years away") << bytes(validFileWith({{"shijian_1end", "2095/6/1"}})) << "距离高考\r\n还有" << false
-                                       << QStringLiteral("'2160428400' is not a valid integer value.");
+        QTest::newRow("no colour") << bytes(validFileWith({{"biaoti_color", "536870911"}})) << "距离高考\r\n还有"
+                                   << false << QString();
+        QTest::newRow("date before the picker's range")
+            << bytes(validFileWith({{"shijian_1end", "1500/1/1"}})) << "距离高考\r\n还有" << true
+            << QStringLiteral("'16629066000' is not a valid integer value.");
+        QTest::newRow("68 years away") << bytes(validFileWith({{"shijian_1end", "2095/6/1"}})) << "距离高考\r\n还有"
+                                       << false << QStringLiteral("'2160428400' is not a valid integer value.");
     }
 
     void badFilesGiveTheirOutcomeAndStayUnchanged()
@@ -132,7 +138,8 @@ private slots:
     void hugeAndNegativeLooksAreAppliedAsStored()
     {
         SettingsOnDisk settings;
-        settings.write(SettingsOnDisk::complete({{"biaoti_size", "-40"}, {"shijian_size", "0"}, {"biaoti_top", "-300"}}));
+        settings.write(
+            SettingsOnDisk::complete({{"biaoti_size", "-40"}, {"shijian_size", "0"}, {"biaoti_top", "-300"}}));
         TForm1 form;
         form.show();
         form.resize(1000, 700);

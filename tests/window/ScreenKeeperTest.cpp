@@ -81,7 +81,8 @@ public:
     {
         moveToThread(&thread);
         thread.start();
-        registered = connection.registerService(service) && connection.registerObject(path, this, QDBusConnection::ExportAllSlots);
+        registered = connection.registerService(service) &&
+            connection.registerObject(path, this, QDBusConnection::ExportAllSlots);
     }
     ~FakeDesktopScreenSaver()
     {

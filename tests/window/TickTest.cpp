@@ -152,7 +152,8 @@ private slots:
         QTRY_VERIFY(answerer.seen.size() >= 2);
         QCOMPARE(answerer.seen[0].text, QStringLiteral("有错!请查验。"));
         for (std::size_t report = 1; report < answerer.seen.size(); ++report)
-            QCOMPARE(answerer.seen[report].text, QStringLiteral("'shijian_1end shijian_2end' is not a valid date and time."));
+            QCOMPARE(answerer.seen[report].text,
+                     QStringLiteral("'shijian_1end shijian_2end' is not a valid date and time."));
         QVERIFY(form.Timer1->isEnabled());
     }
 

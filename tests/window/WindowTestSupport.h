@@ -82,7 +82,8 @@ public:
     ~SettingsOnDisk()
     {
         std::error_code ignored;
-        std::filesystem::permissions(path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add, ignored);
+        std::filesystem::permissions(path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add,
+                                     ignored);
         std::filesystem::remove_all(folder(), ignored);
     }
     SettingsOnDisk(const SettingsOnDisk&) = delete;
@@ -175,28 +176,36 @@ private:
     void answerSystemBoxes()
     {
         std::vector<HWND> dialogs;
-        EnumThreadWindows(GetCurrentThreadId(), [](HWND window, LPARAM found) {
-            wchar_t className[16] = {};
-            GetClassNameW(window, className, 16);
-            if (IsWindowVisible(window) && std::wstring(className) == L"#32770")
-                reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
-            return TRUE;
-        }, reinterpret_cast<LPARAM>(&dialogs));
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND window, LPARAM found) {
+                wchar_t className[16] = {};
+                GetClassNameW(window, className, 16);
+                if (IsWindowVisible(window) && std::wstring(className) == L"#32770")
+                    reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&dialogs));
         for (HWND dialog : dialogs) {
             Box box{windowText(dialog), windowText(GetDlgItem(dialog, 0xFFFF)), QMessageBox::NoIcon, {}};
             // The icon's control: 0x14 on Windows, 0x440 under Wine.
             for (const int icon : {0x14, 0x440}) {
-                if (SendDlgItemMessageW(dialog, icon, STM_GETICON, 0, 0) == reinterpret_cast<LRESULT>(LoadIconW(nullptr, IDI_QUESTION)))
+                if (SendDlgItemMessageW(dialog, icon, STM_GETICON, 0, 0) ==
+                    reinterpret_cast<LRESULT>(LoadIconW(nullptr, IDI_QUESTION)))
                     box.icon = QMessageBox::Question;
             }
             std::vector<std::pair<HWND, QString>> buttons;
-            EnumChildWindows(dialog, [](HWND child, LPARAM found) {
-                wchar_t className[16] = {};
-                GetClassNameW(child, className, 16);
-                if (std::wstring(className) == L"Button" && IsWindowVisible(child))
-                    reinterpret_cast<std::vector<std::pair<HWND, QString>>*>(found)->emplace_back(child, windowText(child));
-                return TRUE;
-            }, reinterpret_cast<LPARAM>(&buttons));
+            EnumChildWindows(
+                dialog,
+                [](HWND child, LPARAM found) {
+                    wchar_t className[16] = {};
+                    GetClassNameW(child, className, 16);
+                    if (std::wstring(className) == L"Button" && IsWindowVisible(child))
+                        reinterpret_cast<std::vector<std::pair<HWND, QString>>*>(found)->emplace_back(
+                            child, windowText(child));
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&buttons));
             for (const auto& [button, text] : buttons)
                 box.buttons << text.left(1);
             if (!notedDialogs.contains(dialog)) {
@@ -211,7 +220,8 @@ private:
                     if (!answers.empty())
                         answers.pop_front();
                     notedDialogs.removeAll(dialog);
-                    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED), reinterpret_cast<LPARAM>(button));
+                    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+                                 reinterpret_cast<LPARAM>(button));
                     return;
                 }
             }
