@@ -24,7 +24,8 @@ public:
     static void terminate();
     static bool isTerminated();
 
-    template <typename Handler> static void guard(Handler&& handler) noexcept
+    template <typename Handler>
+    static void guard(Handler&& handler) noexcept
     {
         try {
             handler();

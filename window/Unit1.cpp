@@ -62,7 +62,19 @@ Spinner* spinner(QRect geometry, QWidget* parent)
     return spin;
 }
 
-template <typename Control> Control* placed(Control* control, QRect geometry)
+// Runs `steps` so that the first failure among them silently drops the rest of them, and only
+// those: what ran before it stays. Where a handler only brings the display up to date, how far
+// each such block reaches decides what a broken setting leaves as it was, and tests rely on it.
+template <typename Steps>
+void dropRestOnFailure(Steps&& steps) noexcept
+{
+    try {
+        steps();
+    } catch (...) {}
+}
+
+template <typename Control>
+Control* placed(Control* control, QRect geometry)
 {
     control->setGeometry(geometry);
     return control;
@@ -262,8 +274,8 @@ void TForm1::keyPressEvent(QKeyEvent* event)
 
 void TForm1::FormCreate()
 {
-    // Qt's backing store already draws the window off screen and shows it in one piece.
-    Label14->setTransparent(true);
+    // Nothing is left to do here: Qt's backing store already draws the window off screen and
+    // shows it in one piece, and labels are transparent from the start.
 }
 
 void TForm1::FormKeyPress(char& key)
@@ -278,12 +290,12 @@ void TForm1::FormShow()
 {
     Action1Execute();
     Action2Execute();
-    try {
+    dropRestOnFailure([&] {
         const SettingsFile settings;
         EndDateText = settings.read(key::endDate);
         EndTimeText = settings.read(key::endTime);
         EndTitleText = text::expandLineBreaks(settings.read(key::endText));
-    } catch (...) {}
+    });
     // Ticking starts only now, since a tick before this would find no end moment; and at once, so
     // that the countdown is there when the window is first seen.
     Timer1->setEnabled(true);
@@ -292,14 +304,12 @@ void TForm1::FormShow()
 
 void TForm1::FormResize()
 {
-    try {
-        Action1Execute();
-    } catch (...) {}
+    Action1Execute();
 }
 
 void TForm1::Action1Execute()
 {
-    try {
+    dropRestOnFailure([&] {
         const SettingsFile settings;
         Label2->setTop(settings.readNumber(key::titleTop));
         Label2->setFontColor(settings.readNumber(key::titleColor));
@@ -309,7 +319,7 @@ void TForm1::Action1Execute()
         Label14->setFontColor(settings.readNumber(key::countdownColor));
         Label14->setFontSize(settings.readNumber(key::countdownSize));
         applyFontName(*Label14, settings.read(key::countdownFontName));
-    } catch (...) {}
+    });
 }
 
 void TForm1::Action2Execute()
@@ -376,11 +386,13 @@ void TForm1::Timer1Timer()
 {
     const DateTime now = Clock::now();
     const DateTime end = countdown::endMoment(EndDateText, EndTimeText);
+    // The count goes through the hidden label's text and back: a distance beyond the 32-bit range
+    // fails there, unguarded, with the standard report ("'…' is not a valid integer value").
     Label1->setCaption(std::to_string(countdown::distanceInSeconds(end, now)));
     const std::int32_t seconds = integertext::toInt32(Label1->caption());
-    try {
-        Label14->setCaption(countdown::countdownText(seconds));
-    } catch (...) {}
+    dropRestOnFailure([&] { Label14->setCaption(countdown::countdownText(seconds)); });
+    // The distance is the same on either side of the end moment, so whether the end has passed is
+    // read once more from the clock and the end texts.
     if (countdown::hasEnded(seconds, EndDateText, EndTimeText)) {
         Timer1->setEnabled(false);
         Label14->hide();
@@ -392,25 +404,21 @@ void TForm1::Timer1Timer()
 
 void TForm1::Label2DblClick()
 {
-    try {
+    dropRestOnFailure([&] {
         GroupBox1->move(Image1->width() - GroupBox1->width() - 15, Image1->height() - GroupBox1->height() - 15);
         GroupBox1->show();
         GroupBox1->raise();
-    } catch (...) {}
+    });
 }
 
 void TForm1::RzSpinner3Changing(Spinner&, int newValue, bool&)
 {
-    try {
-        Label2->setTop(newValue);
-    } catch (...) {}
+    dropRestOnFailure([&] { Label2->setTop(newValue); });
 }
 
 void TForm1::RzSpinner4Changing(Spinner&, int newValue, bool&)
 {
-    try {
-        Label14->setTop(newValue);
-    } catch (...) {}
+    dropRestOnFailure([&] { Label14->setTop(newValue); });
 }
 
 // The twelve keys in saving order, as the editors hold them.
@@ -458,8 +466,8 @@ void TForm1::RzButton1Click()
 
 void TForm1::RzButton2Click()
 {
-    try {
+    dropRestOnFailure([&] {
         GroupBox1->hide();
         setFocus();
-    } catch (...) {}
+    });
 }

@@ -78,7 +78,7 @@ public:
 
     SecondTimer* Timer1; // runs Timer1Timer once a second
 
-    void FormCreate();            // once the controls exist: a transparent countdown
+    void FormCreate();            // once the controls exist
     void FormShow();              // before the window is first seen: loads the settings
     void FormResize();            // each change of size: applies the looks again
     void FormKeyPress(char& key); // Esc asks whether to quit
