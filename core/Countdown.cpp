@@ -26,11 +26,6 @@ std::int32_t narrow(std::int64_t count)
     return integertext::toInt32(std::to_string(count));
 }
 
-std::int32_t remainingSeconds(DateTime end, DateTime now)
-{
-    return narrow(distanceInSeconds(end, now));
-}
-
 Fields split(std::int32_t seconds)
 {
     return Fields{

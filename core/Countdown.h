@@ -28,8 +28,6 @@ std::int64_t distanceInSeconds(DateTime end, DateTime now);
 // Throws ConvertError "'<count>' is not a valid integer value" for 2,147,483,648 or more.
 std::int32_t narrow(std::int64_t count);
 
-std::int32_t remainingSeconds(DateTime end, DateTime now);
-
 Fields split(std::int32_t seconds);
 
 // A number of at least two digits: 7 reads "07", 100 reads "100".

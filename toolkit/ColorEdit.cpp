@@ -68,7 +68,6 @@ QWidget* ColorEdit::dropDown()
         button->setAutoRaise(true);
         button->setCheckable(true);
         button->setChecked(value == color);
-        button->setProperty("colorValue", value);
         button->installEventFilter(this);
         if (value == color || !focused)
             focused = button;

@@ -213,12 +213,11 @@ void TForm1::createButtons()
 // In both looks groups the colour editor comes before the size spinner to its left.
 void TForm1::setPanelTabOrder()
 {
-    const QWidget* order[] = {
-        Edit1,           RzColorEdit1, RzSpinner1, RzFontComboBox1, RzSpinner3,      RzColorEdit2, RzSpinner2,
-        RzFontComboBox2, RzSpinner4,   Edit2,      DateTimePicker1, DateTimePicker2, RzButton1,    RzButton2,
-    };
+    QWidget* const order[] = {Edit1,           RzColorEdit1,    RzSpinner1,      RzFontComboBox1, RzSpinner3,
+                              RzColorEdit2,    RzSpinner2,      RzFontComboBox2, RzSpinner4,      Edit2,
+                              DateTimePicker1, DateTimePicker2, RzButton1,       RzButton2};
     for (std::size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
+        setTabOrder(order[i - 1], order[i]);
 }
 
 // Also without a window manager (kiosk machines, a virtual X server), where asking for full

@@ -27,7 +27,8 @@ TEST_P(CountdownTick, GivesTextAndEndDecision)
 {
     const auto& [secondsAhead, text, ended] = GetParam();
     TestClock clock(end - secondsAhead / datetime::secondsPerDay);
-    const std::int32_t seconds = countdown::remainingSeconds(countdown::endMoment(endDate, endTime), clock.now());
+    const std::int32_t seconds = countdown::narrow(
+        countdown::distanceInSeconds(countdown::endMoment(endDate, endTime), clock.now()));
     EXPECT_EQ(countdown::countdownText(seconds), text);
     EXPECT_EQ(countdown::hasEnded(seconds, endDate, endTime), ended);
 }
@@ -84,7 +85,7 @@ TEST(Countdown, OneSidedEndTexts)
     EXPECT_EQ(countdown::endMoment(endDate, ""), moment(2027, 6, 7));
     const DateTime timeAlone = countdown::endMoment("", endTime);
     EXPECT_EQ(timeAlone, moment(1899, 12, 30, 9));
-    EXPECT_THROW(countdown::remainingSeconds(timeAlone, moment(2026, 12, 15)), ConvertError);
+    EXPECT_THROW(countdown::narrow(countdown::distanceInSeconds(timeAlone, moment(2026, 12, 15))), ConvertError);
 }
 
 TEST(Countdown, EndTestReadsTheClockAgain)

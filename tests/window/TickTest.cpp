@@ -179,7 +179,8 @@ private slots:
         // stays open while the ticks behind it fail the same way, and then succeed.
         QCOMPARE(answerer.seen.size(), answered + 1);
         QCOMPARE(answerer.seen.back().text, QStringLiteral("'shijian_1end 9:00:00' is not a valid date and time."));
-        QCOMPARE(shownBehindTheReport, countdown::countdownText(countdown::remainingSeconds(end, today)));
+        QCOMPARE(shownBehindTheReport,
+                 countdown::countdownText(countdown::narrow(countdown::distanceInSeconds(end, today))));
     }
 
     // An end moment 68 years ahead or more fails every tick, and the count in the report changes
