@@ -1,41 +1,13 @@
 #include "toolkit/Application.h"
+#include "toolkit/ProcessEnvironment.h"
 #include "toolkit/ScreenKeeper.h"
 #include "window/Unit1.h"
 
 #include <QApplication>
 
-#if defined(Q_OS_UNIX)
-#include <unistd.h>
-
-namespace {
-
-// Where no session bus address is given, the bus library would run dbus-launch to start a bus for
-// Qt's accessibility bridge: a fork that holds up the first frame, 25 ms at 4K, and a bus left
-// running behind a kiosk wherever dbus-launch is installed. The bus's standard place is given
-// instead, so that a bus there is used and none is started.
-void useOnlyARunningSessionBus()
-{
-    if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
-        return;
-    QByteArray runtimeFolder = qgetenv("XDG_RUNTIME_DIR");
-    if (runtimeFolder.isEmpty())
-        runtimeFolder = "/run/user/" + QByteArray::number(getuid());
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + runtimeFolder + "/bus");
-}
-
-} // namespace
-#endif
-
 int main(int argc, char* argv[])
 {
-    // On X, Qt sends the window's changes without shared memory: with it, each second's repaint
-    // of a few digits would wait on a round trip to the X server first, which costs more than
-    // sending those few pixels.
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
-        qputenv("QT_XCB_NO_MITSHM", "1");
-#if defined(Q_OS_UNIX)
-    useOnlyARunningSessionBus();
-#endif
+    processenvironment::prepareForQt();
     QApplication application(argc, argv);
 #if !defined(Q_OS_WIN)
     // On Windows the controls keep the system's own look.

@@ -1,5 +1,6 @@
 #include "core/DateTimeFormat.h"
 
+#include "core/Ascii.h"
 #include "core/Clock.h"
 #include "core/ConvertError.h"
 #include "core/Text.h"
@@ -13,29 +14,12 @@
 
 namespace {
 
-bool isBlank(char c)
-{
-    return c == ' ';
-}
-
 std::string padded(int value, int width)
 {
     std::string digits = std::to_string(value);
     if (static_cast<int>(digits.size()) < width)
         digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
     return digits;
-}
-
-bool startsWithIgnoringCase(std::string_view text, std::string_view prefix)
-{
-    if (prefix.empty() || text.size() < prefix.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(text[i]) != lower(prefix[i]))
-            return false;
-    }
-    return true;
 }
 
 // The first character of a UTF-8 text.
@@ -229,7 +213,7 @@ private:
         std::size_t foundLength = 0;
         for (std::size_t i = 0; i < count; ++i) {
             for (const std::string_view name : {std::string_view(names[i]), std::string_view(shortNames[i])}) {
-                if (name.size() > foundLength && startsWithIgnoringCase(rest, name)) {
+                if (name.size() > foundLength && ascii::startsWithIgnoringCase(rest, name)) {
                     found = i;
                     foundLength = name.size();
                 }
@@ -252,7 +236,7 @@ private:
 
     std::size_t skipBlanks()
     {
-        while (position < text.size() && isBlank(text[position]))
+        while (position < text.size() && ascii::isBlank(text[position]))
             ++position;
         return position;
     }
@@ -293,7 +277,7 @@ private:
         for (const auto& [marker, afternoon] :
              {Marker{am, false}, Marker{pm, true}, Marker{format.shortMarker(am), false},
               Marker{format.shortMarker(pm), true}, Marker{"AM", false}, Marker{"PM", true}}) {
-            if (startsWithIgnoringCase(rest, marker)) {
+            if (!marker.empty() && ascii::startsWithIgnoringCase(rest, marker)) {
                 position += marker.size();
                 return afternoon;
             }

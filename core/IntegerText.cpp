@@ -1,5 +1,6 @@
 #include "core/IntegerText.h"
 
+#include "core/Ascii.h"
 #include "core/ConvertError.h"
 #include "core/Text.h"
 
@@ -67,7 +68,7 @@ std::optional<std::int32_t> readDecimal(std::string_view digits, bool negative)
 std::optional<std::int32_t> read(std::string_view text)
 {
     std::string_view rest = text;
-    while (rest.starts_with(' '))
+    while (!rest.empty() && ascii::isBlank(rest.front()))
         rest.remove_prefix(1);
     bool negative = false;
     if (rest.starts_with('-') || rest.starts_with('+')) {

@@ -1,5 +1,6 @@
 #include "core/ProfileFile.h"
 
+#include "core/Ascii.h"
 #include "core/AtomicFile.h"
 #include "core/ProfileText.h"
 #include "core/RegularFile.h"
@@ -24,37 +25,16 @@ struct Entry {
 struct Location {
     std::optional<Line> section;
     std::optional<Line> key;
-    Line lastOfSection; // the last line of the section that is not blank
+    Line lastOfSection; // the last line of the section that is not white space alone
 };
 
-bool isBlank(char c)
+std::string_view trimWhiteSpace(std::string_view text)
 {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
-}
-
-std::string_view trimBlanks(std::string_view text)
-{
-    while (!text.empty() && isBlank(text.front()))
+    while (!text.empty() && ascii::isWhiteSpace(text.front()))
         text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
+    while (!text.empty() && ascii::isWhiteSpace(text.back()))
         text.remove_suffix(1);
     return text;
-}
-
-char lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
 }
 
 // The line that starts at `begin`, with its line break left out. As in the Windows profile
@@ -75,24 +55,24 @@ std::string_view textOf(std::string_view contents, const Line& line)
 
 std::optional<std::string_view> sectionName(std::string_view line)
 {
-    line = trimBlanks(line);
+    line = trimWhiteSpace(line);
     if (!line.starts_with('['))
         return std::nullopt;
     const std::size_t close = line.find(']');
     if (close == std::string_view::npos)
         return std::nullopt;
-    return trimBlanks(line.substr(1, close - 1));
+    return trimWhiteSpace(line.substr(1, close - 1));
 }
 
 std::optional<Entry> entryOf(std::string_view line)
 {
     const std::size_t equals = line.find('=');
-    const std::string_view key = trimBlanks(line.substr(0, equals));
+    const std::string_view key = trimWhiteSpace(line.substr(0, equals));
     if (key.empty())
         return std::nullopt;
     if (equals == std::string_view::npos)
         return Entry{key, {}};
-    return Entry{key, trimBlanks(line.substr(equals + 1))};
+    return Entry{key, trimWhiteSpace(line.substr(equals + 1))};
 }
 
 // One pass over the lines; reading stops at the key, writing needs the end of the section too.
@@ -106,7 +86,7 @@ Location locate(std::string_view contents, std::string_view section, std::string
         if (const auto name = sectionName(text)) {
             if (location.section)
                 break;
-            if (equalIgnoringCase(*name, section)) {
+            if (ascii::equalIgnoringCase(*name, section)) {
                 location.section = line;
                 location.lastOfSection = line;
             }
@@ -114,10 +94,10 @@ Location locate(std::string_view contents, std::string_view section, std::string
         }
         if (!location.section)
             continue;
-        if (!trimBlanks(text).empty())
+        if (!trimWhiteSpace(text).empty())
             location.lastOfSection = line;
         const auto entry = entryOf(text);
-        if (entry && !location.key && equalIgnoringCase(entry->key, key)) {
+        if (entry && !location.key && ascii::equalIgnoringCase(entry->key, key)) {
             location.key = line;
             if (!toSectionEnd)
                 break;
@@ -159,10 +139,10 @@ std::string withValue(std::string contents, std::string_view section, std::strin
         std::size_t valueStart = text.find('=');
         std::string replacement;
         if (valueStart == std::string_view::npos) {
-            replacement = std::string(trimBlanks(text)) + "=" + std::string(value);
+            replacement = std::string(trimWhiteSpace(text)) + "=" + std::string(value);
         } else {
             ++valueStart;
-            while (valueStart < text.size() && isBlank(text[valueStart]))
+            while (valueStart < text.size() && ascii::isWhiteSpace(text[valueStart]))
                 ++valueStart;
             replacement = std::string(text.substr(0, valueStart)) + std::string(value);
         }

@@ -8,7 +8,7 @@
 #include <vector>
 
 // A profile (INI) file read and written by the Windows profile rules: section and key names match
-// without regard to letter case, blanks around keys and values are dropped on reading, a pair of
+// without regard to letter case, white space around keys and values is dropped on reading, a pair of
 // quotes around a value is dropped, the first of two equal sections or keys counts, and a line
 // ends at CR LF, LF or a carriage return alone.
 // The file holds code page 936, UTF-8 or UTF-16 text (see ProfileText) and keeps its encoding when

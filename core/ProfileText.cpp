@@ -1,6 +1,7 @@
 #include "core/ProfileText.h"
 
 #include "core/Codepage936.h"
+#include "core/Utf8Text.h"
 
 #include <optional>
 
@@ -11,71 +12,9 @@ constexpr std::string_view utf16LittleEndianMark = "\xFF\xFE";
 constexpr std::string_view utf16BigEndianMark = "\xFE\xFF";
 constexpr char32_t replacementCharacter = 0xFFFD;
 
-struct Character {
-    char32_t value;
-    std::size_t length;
-};
-
 unsigned byteAt(std::string_view bytes, std::size_t index)
 {
     return static_cast<unsigned char>(bytes[index]);
-}
-
-bool isSurrogate(char32_t value)
-{
-    return value >= 0xD800 && value <= 0xDFFF;
-}
-
-// The UTF-8 character that starts at `index`, or nothing when the bytes there are not one.
-// With `surrogatesAllowed`, U+D800 to U+DFFF count as characters: the form a UTF-16 file's lone
-// surrogates are held in.
-std::optional<Character> characterAt(std::string_view utf8, std::size_t index, bool surrogatesAllowed)
-{
-    const unsigned lead = byteAt(utf8, index);
-    if (lead < 0x80)
-        return Character{lead, 1};
-    std::size_t length = 0;
-    char32_t value = 0;
-    char32_t smallest = 0;
-    if (lead >= 0xC2 && lead < 0xE0) {
-        length = 2, value = lead & 0x1F, smallest = 0x80;
-    } else if (lead >= 0xE0 && lead < 0xF0) {
-        length = 3, value = lead & 0x0F, smallest = 0x800;
-    } else if (lead >= 0xF0 && lead < 0xF5) {
-        length = 4, value = lead & 0x07, smallest = 0x10000;
-    } else {
-        return std::nullopt;
-    }
-    if (index + length > utf8.size())
-        return std::nullopt;
-    for (std::size_t i = 1; i < length; ++i) {
-        const unsigned next = byteAt(utf8, index + i);
-        if ((next & 0xC0) != 0x80)
-            return std::nullopt;
-        value = value << 6 | (next & 0x3F);
-    }
-    if (value < smallest || value > 0x10FFFF || (isSurrogate(value) && !surrogatesAllowed))
-        return std::nullopt;
-    return Character{value, length};
-}
-
-void appendUtf8(std::string& out, char32_t value)
-{
-    if (value < 0x80) {
-        out += static_cast<char>(value);
-    } else if (value < 0x800) {
-        out += static_cast<char>(0xC0 | value >> 6);
-        out += static_cast<char>(0x80 | (value & 0x3F));
-    } else if (value < 0x10000) {
-        out += static_cast<char>(0xE0 | value >> 12);
-        out += static_cast<char>(0x80 | (value >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (value & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | value >> 18);
-        out += static_cast<char>(0x80 | (value >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (value >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (value & 0x3F));
-    }
 }
 
 // Valid UTF-8 with at least one character of three bytes or more.
@@ -83,7 +22,7 @@ bool looksLikeUtf8(std::string_view bytes)
 {
     bool wide = false;
     for (std::size_t index = 0; index < bytes.size();) {
-        const auto character = characterAt(bytes, index, false);
+        const auto character = utf8text::characterAt(bytes, index);
         if (!character)
             return false;
         wide = wide || character->length > 2;
@@ -104,14 +43,14 @@ bool isAscii(std::string_view bytes)
 // Every character of `utf8` that `keep` accepts; the rest, and bytes that are no character,
 // become `substitute`.
 template <typename Keep>
-std::string cleanUtf8(std::string_view utf8, bool surrogatesAllowed, Keep keep, std::string_view substitute)
+std::string cleanUtf8(std::string_view text, utf8text::Surrogates surrogates, Keep keep, std::string_view substitute)
 {
     std::string result;
-    result.reserve(utf8.size());
-    for (std::size_t index = 0; index < utf8.size();) {
-        const auto character = characterAt(utf8, index, surrogatesAllowed);
+    result.reserve(text.size());
+    for (std::size_t index = 0; index < text.size();) {
+        const auto character = utf8text::characterAt(text, index, surrogates);
         if (character && keep(character->value))
-            result += utf8.substr(index, character->length);
+            result += text.substr(index, character->length);
         else
             result += substitute;
         index += character ? character->length : 1;
@@ -149,12 +88,12 @@ std::string utf16ToText(std::string_view units, bool bigEndian)
         if (unit >= 0xD800 && unit < 0xDC00 && index + 3 < units.size()) {
             const char32_t next = unitAt(units, index + 2, bigEndian);
             if (next >= 0xDC00 && next <= 0xDFFF) {
-                appendUtf8(text, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
+                utf8text::append(text, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
                 index += 2;
                 continue;
             }
         }
-        appendUtf8(text, unit);
+        utf8text::append(text, unit);
     }
     return text;
 }
@@ -164,7 +103,7 @@ std::string textToUtf16(std::string_view text, bool bigEndian)
     std::string units;
     units.reserve(text.size() * 2);
     for (std::size_t index = 0; index < text.size();) {
-        const auto character = characterAt(text, index, true);
+        const auto character = utf8text::characterAt(text, index, utf8text::Surrogates::Allowed);
         const char32_t value = character ? character->value : replacementCharacter;
         if (value >= 0x10000) {
             appendUnit(units, 0xD800 + ((value - 0x10000) >> 10), bigEndian);
@@ -226,10 +165,11 @@ std::string ProfileText::valueToUtf8(std::string_view value, std::size_t codepag
     if (textEncoding == Encoding::Codepage936)
         return codepage936::toUtf8(codepage936::cutBytes(value, codepageByteLimit));
     std::string replacement;
-    appendUtf8(replacement, replacementCharacter);
+    utf8text::append(replacement, replacementCharacter);
     const bool utf16 = textEncoding == Encoding::Utf16LittleEndian || textEncoding == Encoding::Utf16BigEndian;
     const std::string clean = cleanUtf8(
-        value, utf16, [](char32_t c) { return !isSurrogate(c); }, replacement);
+        value, utf16 ? utf8text::Surrogates::Allowed : utf8text::Surrogates::Refused,
+        [](char32_t c) { return !utf8text::isSurrogate(c); }, replacement);
     return codepage936::cutUtf8(clean, codepageByteLimit);
 }
 
@@ -238,5 +178,5 @@ std::string ProfileText::valueFromUtf8(std::string_view utf8) const
     if (textEncoding == Encoding::Codepage936)
         return codepage936::fromUtf8(utf8);
     return cleanUtf8(
-        utf8, false, [](char32_t) { return true; }, "?");
+        utf8, utf8text::Surrogates::Refused, [](char32_t) { return true; }, "?");
 }

@@ -5,7 +5,7 @@
 
 namespace text {
 
-// Drops characters with codes below 33 (blanks and control characters) from both ends.
+// Drops characters with codes below 33 (spaces and control characters) from both ends.
 std::string trim(std::string_view value);
 
 // Replaces every occurrence of `from`, scanning left to right without overlap.

@@ -2,12 +2,11 @@
 
 #include <memory>
 
-class QDBusPendingCall;
-
 // Keeps the screen on for as long as it lives: neither the screen saver nor display power saving
 // blanks it. On Windows it asks the system to keep the display on. Under X it suspends the X
 // screen saver and, where the session bus offers the desktop's screen-saver service, holds that
-// service's inhibition. Made after the application object, on the window's thread.
+// service's inhibition. Made after the application object, on the window's thread, in a process
+// whose environment processenvironment::prepareForQt() set.
 class ScreenKeeper {
 public:
     ScreenKeeper();
@@ -16,12 +15,7 @@ public:
     ScreenKeeper& operator=(const ScreenKeeper&) = delete;
 
 private:
-#ifndef _WIN32
-    void inhibitDesktopScreenSaver();
-    void releaseDesktopScreenSaver();
-
-    bool xScreenSaverSuspended = false;
-    // Its reply holds the cookie that ends the inhibition.
-    std::unique_ptr<QDBusPendingCall> inhibition;
-#endif
+    // What is held for as long as the screen is kept on.
+    struct Hold;
+    std::unique_ptr<Hold> hold;
 };

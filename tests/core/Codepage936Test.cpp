@@ -40,6 +40,10 @@ TEST(Codepage936, CharactersItCannotHoldBecomeQuestionMarks)
     EXPECT_EQ(codepage936::fromUtf8("a😀b"), "a?b");
     EXPECT_EQ(codepage936::fromUtf8("\xE9\xAB"), "??");
     EXPECT_EQ(codepage936::fromUtf8("\xC0\x80"), "??");
+    // Bytes that are no well-formed character each stand for one "?", as in a UTF-8 settings file.
+    EXPECT_EQ(codepage936::fromUtf8("\xED\xA0\x80"), "???");      // a surrogate
+    EXPECT_EQ(codepage936::fromUtf8("\xE0\x80\x80"), "???");      // overlong
+    EXPECT_EQ(codepage936::fromUtf8("\xF4\x90\x80\x80"), "????"); // above U+10FFFF
 }
 
 TEST(Codepage936, CutsNeverSplitACharacter)

@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(Text, TrimDropsBlanksAndControlCharactersAtBothEndsOnly)
+TEST(Text, TrimDropsSpacesAndControlCharactersAtBothEndsOnly)
 {
     EXPECT_EQ(text::trim(" \t\r\n 高考 加油 \x1f"), "高考 加油");
     EXPECT_EQ(text::trim("   "), "");

@@ -1,34 +1,11 @@
 #include "core/RegularFile.h"
 
-#ifdef _WIN32
-#include <fstream>
-#include <iterator>
-#else
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace regularfile {
-
-#ifdef _WIN32
-
-std::optional<std::string> read(const std::filesystem::path& path)
-{
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return std::nullopt;
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return std::nullopt;
-    std::string contents{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad())
-        return std::nullopt;
-    return contents;
-}
-
-#else
 
 namespace {
 
@@ -70,7 +47,5 @@ std::optional<std::string> read(const std::filesystem::path& path)
         contents.append(buffer, static_cast<std::size_t>(count));
     }
 }
-
-#endif
 
 } // namespace regularfile

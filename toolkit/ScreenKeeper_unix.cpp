@@ -2,27 +2,10 @@
 
 #include "toolkit/Application.h"
 
-#ifdef _WIN32
-
-#include <windows.h>
-
-ScreenKeeper::ScreenKeeper()
-{
-    SetThreadExecutionState(ES_CONTINUOUS | ES_DISPLAY_REQUIRED | ES_SYSTEM_REQUIRED);
-}
-
-ScreenKeeper::~ScreenKeeper()
-{
-    SetThreadExecutionState(ES_CONTINUOUS);
-}
-
-#else
-
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusPendingReply>
-#include <QFileInfo>
 #include <QGuiApplication>
 
 #include <X11/Xlib.h>
@@ -54,16 +37,6 @@ bool suspendXScreenSaver(bool suspend)
     return true;
 }
 
-// A session bus that is there to be reached. Without one, the bus library would try to start one
-// (with dbus-launch), which is not ours to do, and which holds up the first frame.
-bool hasSessionBus()
-{
-    if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
-        return true;
-    const QString runtimeFolder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    return !runtimeFolder.isEmpty() && QFileInfo::exists(runtimeFolder + QStringLiteral("/bus"));
-}
-
 QDBusMessage desktopCall(const QString& method, const QVariantList& arguments)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(desktopService, desktopPath, desktopService, method);
@@ -71,41 +44,42 @@ QDBusMessage desktopCall(const QString& method, const QVariantList& arguments)
     return call;
 }
 
-} // namespace
-
-ScreenKeeper::ScreenKeeper()
-{
-    xScreenSaverSuspended = suspendXScreenSaver(true);
-    inhibitDesktopScreenSaver();
-}
-
-ScreenKeeper::~ScreenKeeper()
-{
-    releaseDesktopScreenSaver();
-    if (xScreenSaverSuspended)
-        suspendXScreenSaver(false);
-}
-
 // Asked without waiting, so that a slow or absent desktop service never holds up the first frame.
-void ScreenKeeper::inhibitDesktopScreenSaver()
+// Its reply holds the cookie that ends the inhibition.
+std::unique_ptr<QDBusPendingCall> inhibitDesktopScreenSaver()
 {
-    if (!hasSessionBus())
-        return;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
-        return;
+        return nullptr;
     const QVariantList arguments{QString::fromStdString(Application::title()), inhibitionReason};
-    inhibition = std::make_unique<QDBusPendingCall>(bus.asyncCall(desktopCall("Inhibit", arguments)));
+    return std::make_unique<QDBusPendingCall>(bus.asyncCall(desktopCall("Inhibit", arguments)));
 }
 
-void ScreenKeeper::releaseDesktopScreenSaver()
+void releaseDesktopScreenSaver(QDBusPendingCall& inhibition)
 {
-    if (!inhibition)
-        return;
-    inhibition->waitForFinished();
-    const QDBusPendingReply<unsigned> cookie = *inhibition;
+    inhibition.waitForFinished();
+    const QDBusPendingReply<unsigned> cookie = inhibition;
     if (cookie.isValid())
         QDBusConnection::sessionBus().call(desktopCall("UnInhibit", {cookie.value()}), QDBus::Block, 1000);
 }
 
-#endif
+} // namespace
+
+struct ScreenKeeper::Hold {
+    bool xScreenSaverSuspended = false;
+    std::unique_ptr<QDBusPendingCall> inhibition;
+};
+
+ScreenKeeper::ScreenKeeper() : hold(std::make_unique<Hold>())
+{
+    hold->xScreenSaverSuspended = suspendXScreenSaver(true);
+    hold->inhibition = inhibitDesktopScreenSaver();
+}
+
+ScreenKeeper::~ScreenKeeper()
+{
+    if (hold->inhibition)
+        releaseDesktopScreenSaver(*hold->inhibition);
+    if (hold->xScreenSaverSuspended)
+        suspendXScreenSaver(false);
+}

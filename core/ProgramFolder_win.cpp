@@ -1,14 +1,11 @@
 #include "core/ProgramFolder.h"
 
-#ifdef _WIN32
 #include <windows.h>
 
 #include <string>
-#endif
 
 std::filesystem::path programFolder()
 {
-#ifdef _WIN32
     std::wstring name(MAX_PATH, L'\0');
     for (;;) {
         const DWORD length = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
@@ -19,7 +16,4 @@ std::filesystem::path programFolder()
         name.resize(name.size() * 2);
     }
     return std::filesystem::path(name).parent_path();
-#else
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path();
-#endif
 }

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// What a save does that differs between systems (AtomicFile_unix.cpp, AtomicFile_win.cpp), and
+// what those share with the rest (AtomicFile.cpp).
+namespace atomicfile::internal {
+
+[[noreturn]] void fail(const std::string& what);
+
+// The name of a new file for `target`: the target's own, a mark, the saving process and a count.
+std::filesystem::path newFileName(const std::filesystem::path& target, unsigned long process);
+
+unsigned long currentProcess();
+bool isRunning(unsigned long process);
+
+// Removes a leftover new file unless some process still has it open for writing.
+void removeIfAbandoned(const std::filesystem::path& path);
+
+// Writes `contents` to a new file beside `target`, flushes it and renames it over `target`.
+void writeOver(const std::filesystem::path& target, std::string_view contents);
+
+} // namespace atomicfile::internal
