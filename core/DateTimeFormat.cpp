@@ -104,18 +104,18 @@ public:
     {
         CivilDate date;
         int yearDigits = 0;
-        for (const Token& token : pictureUpToLastNumber(format.datePicture)) {
+        for (const Part& part : pictureUpToLastNumber(format.datePicture)) {
             bool ok = true;
-            switch (token.field) {
+            switch (part.field) {
             case Field::Year: {
                 const std::size_t start = skipBlanks();
                 ok = readNumber(4, date.year);
                 yearDigits = static_cast<int>(position - start);
                 break;
             }
-            case Field::Month: ok = token.width >= 3 ? readMonthName(date.month) : readNumber(2, date.month); break;
-            case Field::Day: ok = token.width >= 3 ? readDayName() : readNumber(2, date.day); break;
-            case Field::Literal: ok = readLiteral(token.literal); break;
+            case Field::Month: ok = part.width >= 3 ? readMonthName(date.month) : readNumber(2, date.month); break;
+            case Field::Day: ok = part.width >= 3 ? readDayName() : readNumber(2, date.day); break;
+            case Field::Literal: ok = readLiteral(part.literal); break;
             default: break;
             }
             if (!ok)
@@ -133,14 +133,14 @@ public:
     {
         TimeOfDay time;
         std::optional<bool> afternoon = readMarker();
-        for (const Token& token : pictureUpToLastNumber(format.timePicture)) {
+        for (const Part& part : pictureUpToLastNumber(format.timePicture)) {
             bool ok = true;
-            switch (token.field) {
+            switch (part.field) {
             case Field::Hour24:
             case Field::Hour12: ok = readNumber(2, time.hour); break;
             case Field::Minute: ok = readNumber(2, time.minute); break;
             case Field::Second: ok = readNumber(2, time.second); break;
-            case Field::Literal: ok = readLiteral(token.literal); break;
+            case Field::Literal: ok = readLiteral(part.literal); break;
             default: break;
             }
             if (!ok)
@@ -166,21 +166,21 @@ public:
     }
 
 private:
-    static bool isOptionalAtTheEnd(const Token& token)
+    static bool isOptionalAtTheEnd(const Part& part)
     {
-        return token.field == Field::Literal || token.field == Field::Marker || isDayName(token);
+        return part.field == Field::Literal || part.field == Field::Marker || isDayName(part);
     }
 
-    static bool isDayName(const Token& token) { return token.field == Field::Day && token.width >= 3; }
+    static bool isDayName(const Part& part) { return part.field == Field::Day && part.width >= 3; }
 
     // What follows the last number of a picture (a closing "日", a weekday's name) is optional
     // when reading.
-    static std::vector<Token> pictureUpToLastNumber(const std::vector<Token>& picture)
+    static std::vector<Part> pictureUpToLastNumber(const std::vector<Part>& picture)
     {
         std::size_t end = picture.size();
         while (end > 0 && isOptionalAtTheEnd(picture[end - 1]))
             --end;
-        std::vector<Token> numbers;
+        std::vector<Part> numbers;
         for (std::size_t i = 0; i < end; ++i) {
             if (picture[i].field != Field::Marker)
                 numbers.push_back(picture[i]);
@@ -188,7 +188,7 @@ private:
         return numbers;
     }
 
-    void readTrailingLiterals(const std::vector<Token>& picture)
+    void readTrailingLiterals(const std::vector<Part>& picture)
     {
         std::size_t first = picture.size();
         while (first > 0 && (picture[first - 1].field == Field::Literal || isDayName(picture[first - 1])))
@@ -292,7 +292,9 @@ private:
 };
 
 DateTimeFormat::DateTimeFormat(const DateTimeForms& forms)
-    : pictures(forms), datePicture(parsePicture(forms.shortDate)), timePicture(parsePicture(forms.longTime))
+    : pictures(forms),
+      datePicture(datetimepicture::parse(forms.shortDate)),
+      timePicture(datetimepicture::parse(forms.longTime))
 {}
 
 const DateTimeFormat& DateTimeFormat::user()
@@ -301,67 +303,26 @@ const DateTimeFormat& DateTimeFormat::user()
     return format;
 }
 
-std::vector<DateTimeFormat::Token> DateTimeFormat::parsePicture(std::string_view picture)
-{
-    std::vector<Token> tokens;
-    auto addLiteral = [&tokens](std::string_view literal) {
-        if (tokens.empty() || tokens.back().field != Field::Literal)
-            tokens.push_back(Token{});
-        tokens.back().literal += literal;
-    };
-    for (std::size_t i = 0; i < picture.size();) {
-        const char letter = picture[i];
-        if (letter == '\'') {
-            const std::size_t close = picture.find('\'', i + 1);
-            const std::size_t end = close == std::string_view::npos ? picture.size() : close;
-            addLiteral(end == i + 1 ? std::string_view("'") : picture.substr(i + 1, end - i - 1));
-            i = end + 1;
-            continue;
-        }
-        std::size_t run = i;
-        while (run < picture.size() && picture[run] == letter)
-            ++run;
-        const int width = static_cast<int>(run - i);
-        const Field field = letter == 'y' ? Field::Year
-            : letter == 'M'               ? Field::Month
-            : letter == 'd'               ? Field::Day
-            : letter == 'H'               ? Field::Hour24
-            : letter == 'h'               ? Field::Hour12
-            : letter == 'm'               ? Field::Minute
-            : letter == 's'               ? Field::Second
-            : letter == 't'               ? Field::Marker
-                                          : Field::Literal;
-        if (field == Field::Literal)
-            addLiteral(picture.substr(i, static_cast<std::size_t>(width)));
-        else
-            tokens.push_back(Token{field, width, {}});
-        i = run;
-    }
-    return tokens;
-}
-
-std::string DateTimeFormat::format(const std::vector<Token>& picture, DateTime value) const
+std::string DateTimeFormat::format(const std::vector<Part>& picture, DateTime value) const
 {
     const CivilDate date = datetime::decodeDate(value);
     const TimeOfDay time = datetime::decodeTime(value);
     std::string result;
-    for (const Token& token : picture) {
-        switch (token.field) {
-        case Field::Literal: result += token.literal; break;
-        case Field::Year:
-            result += token.width <= 2 ? padded(date.year % 100, token.width) : padded(date.year, 4);
-            break;
-        case Field::Month: result += monthText(date.month, token.width); break;
+    for (const Part& part : picture) {
+        switch (part.field) {
+        case Field::Literal: result += part.literal; break;
+        case Field::Year: result += part.width <= 2 ? padded(date.year % 100, part.width) : padded(date.year, 4); break;
+        case Field::Month: result += monthText(date.month, part.width); break;
         case Field::Day:
-            result += token.width >= 3 ? dayName(weekday(value), token.width) : padded(date.day, token.width);
+            result += part.width >= 3 ? dayName(weekday(value), part.width) : padded(date.day, part.width);
             break;
-        case Field::Hour24: result += padded(time.hour, token.width); break;
-        case Field::Hour12: result += padded(time.hour % 12 == 0 ? 12 : time.hour % 12, token.width); break;
-        case Field::Minute: result += padded(time.minute, token.width); break;
-        case Field::Second: result += padded(time.second, token.width); break;
+        case Field::Hour24: result += padded(time.hour, part.width); break;
+        case Field::Hour12: result += padded(time.hour % 12 == 0 ? 12 : time.hour % 12, part.width); break;
+        case Field::Minute: result += padded(time.minute, part.width); break;
+        case Field::Second: result += padded(time.second, part.width); break;
         case Field::Marker: {
             const std::string& marker = time.hour < 12 ? pictures.amMarker : pictures.pmMarker;
-            result += token.width == 1 ? shortMarker(marker) : marker;
+            result += part.width == 1 ? shortMarker(marker) : marker;
             break;
         }
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DateTime.h"
+#include "core/DateTimePicture.h"
 
 #include <array>
 #include <string>
@@ -43,23 +44,16 @@ public:
     DateTime readTime(std::string_view text) const;
 
 private:
-    // A Month of width 3 or more is the month's name, a Day of width 3 or more the weekday's.
-    enum class Field { Literal, Year, Month, Day, Hour24, Hour12, Minute, Second, Marker };
-    struct Token {
-        Field field = Field::Literal;
-        int width = 0;
-        std::string literal;
-    };
+    using Field = datetimepicture::Field;
+    using Part = datetimepicture::Part;
     class Reader;
 
-    static std::vector<Token> parsePicture(std::string_view picture);
-
-    std::string format(const std::vector<Token>& picture, DateTime value) const;
+    std::string format(const std::vector<Part>& picture, DateTime value) const;
     std::string monthText(int month, int width) const;
     std::string dayName(int weekday, int width) const;
     std::string_view shortMarker(std::string_view marker) const;
 
     DateTimeForms pictures;
-    std::vector<Token> datePicture;
-    std::vector<Token> timePicture;
+    std::vector<Part> datePicture;
+    std::vector<Part> timePicture;
 };

@@ -83,7 +83,7 @@ QWidget* ColorEdit::dropDown()
     return popup;
 }
 
-// Arrow keys move the focus one colour, or one row, on; Return picks the focused colour.
+// Arrow keys move the focus one color, or one row, on; Return picks the focused color.
 bool ColorEdit::eventFilter(QObject* watched, QEvent* event)
 {
     auto* button = qobject_cast<QToolButton*>(watched);
@@ -115,7 +115,7 @@ void ColorEdit::paintEvent(QPaintEvent* event)
     QPushButton::paintEvent(event);
     QPainter painter(this);
     const QRect box = rect().adjusted(4, 4, -4, -4);
-    // The colour covers where the style marks the focus; the mark goes round it instead.
+    // The color covers where the style marks the focus; the mark goes round it instead.
     if (hasFocus()) {
         QStyleOptionFocusRect focus;
         focus.initFrom(this);

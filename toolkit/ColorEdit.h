@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-// A colour editor: it holds any colour value given to it, starting at the no-colour value, shows
-// it as a swatch, and offers a drop-down palette of plain colours; picking one replaces the value.
+// A color editor: it holds any color value given to it, starting at the no-color value, shows
+// it as a swatch, and offers a drop-down palette of plain colors; picking one replaces the value.
 class ColorEdit : public QPushButton {
 public:
     explicit ColorEdit(QWidget* parent);
@@ -14,12 +14,12 @@ public:
     std::int32_t selectedColor() const { return color; }
     void setSelectedColor(std::int32_t value);
 
-    // The palette's plain colours, as colour values.
+    // The palette's plain colors, as color values.
     static const std::vector<std::int32_t>& paletteColors();
 
-    // Drops the palette down and returns it (it closes itself once a colour is picked). It has a
-    // frame and marks the current colour, which holds the focus; the arrow keys move the focus
-    // through it, Return and Space pick the colour.
+    // Drops the palette down and returns it (it closes itself once a color is picked). It has a
+    // frame and marks the current color, which holds the focus; the arrow keys move the focus
+    // through it, Return and Space pick the color.
     QWidget* dropDown();
 
 protected:

@@ -1,6 +1,7 @@
 #include "toolkit/DateTimePicker.h"
 
 #include "core/DateTimeFormat.h"
+#include "core/DateTimePicture.h"
 
 #include <QKeyEvent>
 #include <QSignalBlocker>
@@ -12,6 +13,17 @@ namespace {
 
 const CivilDate firstDate{1601, 1, 1};
 const CivilDate lastDate{9999, 12, 31};
+
+// Literal text in a Qt display format: separators stand as they are, anything else is quoted so
+// that none of its letters is taken for a field; a quote is written twice either way.
+QString qtLiteral(const QString& text)
+{
+    QString escaped = text;
+    escaped.replace(u'\'', QStringLiteral("''"));
+    const bool separatorsOnly = std::all_of(text.begin(), text.end(),
+                                            [](QChar c) { return c.unicode() < 0x80 && (c.isPunct() || c.isSpace()); });
+    return separatorsOnly ? escaped : u'\'' + escaped + u'\'';
+}
 
 QDate toQDate(const CivilDate& date)
 {
@@ -95,27 +107,20 @@ void DateTimePicker::takeEdit()
 
 QString DateTimePicker::displayFormat(const std::string& picture)
 {
+    using datetimepicture::Field;
     QString format;
-    for (std::size_t i = 0; i < picture.size();) {
-        const char letter = picture[i];
-        if (letter == '\'') {
-            const std::size_t close = picture.find('\'', i + 1);
-            const std::size_t end = close == std::string::npos ? picture.size() : close + 1;
-            format += QString::fromStdString(picture.substr(i, end - i));
-            i = end;
-            continue;
+    for (const datetimepicture::Part& part : datetimepicture::parse(picture)) {
+        switch (part.field) {
+        case Field::Literal: format += qtLiteral(QString::fromStdString(part.literal)); break;
+        case Field::Year: format += part.width <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy"); break;
+        case Field::Month: format += QString(part.width, u'M'); break;
+        case Field::Day: format += QString(part.width, u'd'); break;
+        case Field::Hour24: format += QString(part.width, u'H'); break;
+        case Field::Hour12: format += QString(part.width, u'h'); break;
+        case Field::Minute: format += QString(part.width, u'm'); break;
+        case Field::Second: format += QString(part.width, u's'); break;
+        case Field::Marker: format += QStringLiteral("AP"); break;
         }
-        std::size_t run = i;
-        while (run < picture.size() && picture[run] == letter)
-            ++run;
-        const std::size_t width = run - i;
-        if (letter == 't')
-            format += QStringLiteral("AP");
-        else if (letter == 'y')
-            format += width <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
-        else
-            format += QString::fromStdString(picture.substr(i, width));
-        i = run;
     }
     return format;
 }

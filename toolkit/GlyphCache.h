@@ -35,7 +35,7 @@ public:
         }
     };
 
-    // Glyphs are kept for one colour; another colour starts the cache afresh.
+    // Glyphs are kept for one color; another color starts the cache afresh.
     void setColor(const QColor& color);
     std::vector<Placed> place(const std::vector<Glyph>& glyphs);
 

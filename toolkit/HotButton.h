@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-// A flat button that lights up under the mouse, in a face colour with a frame colour. Space and,
+// A flat button that lights up under the mouse, in a face color with a frame color. Space and,
 // as on Windows, Return press it while it holds the focus.
 class HotButton : public QPushButton {
 public:

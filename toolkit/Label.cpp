@@ -44,7 +44,7 @@ ShownText shownText(const std::string& caption)
 
 } // namespace
 
-Label::Label(QWidget* parent) : QWidget(parent), colour(colorvalue::windowText)
+Label::Label(QWidget* parent) : QWidget(parent), color(colorvalue::windowText)
 {
     setUpFont();
     layOut();
@@ -181,13 +181,13 @@ void Label::layOutInPieces(const QString& shown)
 
 void Label::placeGlyphs()
 {
-    glyphs.setColor(colorvalue::toQColor(colour, palette().color(QPalette::WindowText)));
+    glyphs.setColor(colorvalue::toQColor(color, palette().color(QPalette::WindowText)));
     placed = glyphs.place(laidOut);
 }
 
 void Label::setFontColor(std::int32_t color)
 {
-    colour = color;
+    color = color;
     placeGlyphs();
     update();
 }
@@ -210,7 +210,7 @@ void Label::paintEvent(QPaintEvent* event)
     }
     if (underlined.isEmpty())
         return;
-    const QColor color = colorvalue::toQColor(colour, palette().color(QPalette::WindowText));
+    const QColor color = colorvalue::toQColor(color, palette().color(QPalette::WindowText));
     const QFontMetricsF metrics(font);
     for (int index : underlined) {
         const QTextLine line = layout->lineForTextPosition(index);

@@ -31,14 +31,14 @@ public:
 
     const std::string& fontName() const { return face; }
     int fontSize() const { return points; }
-    std::int32_t fontColor() const { return colour; }
+    std::int32_t fontColor() const { return color; }
     bool isFontBold() const { return bold; }
     void setFontName(const std::string& name);
     void setFontSize(int size);
     void setFontColor(std::int32_t color);
     void setFontBold(bool value);
 
-    // An opaque label fills its area with its parent's background colour.
+    // An opaque label fills its area with its parent's background color.
     void setTransparent(bool value)
     {
         transparent = value;
@@ -70,13 +70,13 @@ private:
     std::string text;
     std::string face = "MS Sans Serif";
     int points = 8;
-    std::int32_t colour;
+    std::int32_t color;
     bool bold = false;
     bool transparent = true;
 
     // Derived from the face, size and style by setUpFont(), kept so that Qt keeps its font loaded.
     QFont font;
-    // Derived from the text, the font and the colour by layOut() and placeGlyphs(); a text laid
+    // Derived from the text, the font and the color by layOut() and placeGlyphs(); a text laid
     // out in pieces has no QTextLayout.
     std::unique_ptr<QTextLayout> layout;
     std::vector<GlyphCache::Glyph> laidOut;

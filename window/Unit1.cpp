@@ -141,7 +141,7 @@ void TForm1::createLabels()
 void TForm1::createPanel()
 {
     GroupBox1 = new GroupBox(QStringLiteral("设置"), this);
-    // The panel takes the window's cream colour, so that it reads well over any picture.
+    // The panel takes the window's cream color, so that it reads well over any picture.
     GroupBox1->setAutoFillBackground(true);
     GroupBox1->resize(673, 281);
     GroupBox1->hide();
@@ -210,7 +210,7 @@ void TForm1::createButtons()
     connect(RzButton2, &QPushButton::clicked, this, [this] { Application::guard([this] { RzButton2Click(); }); });
 }
 
-// In both looks groups the colour editor comes before the size spinner to its left.
+// In both looks groups the color editor comes before the size spinner to its left.
 void TForm1::setPanelTabOrder()
 {
     QWidget* const order[] = {Edit1,           RzColorEdit1,    RzSpinner1,      RzFontComboBox1, RzSpinner3,

@@ -48,7 +48,7 @@ public:
     QLabel* Label4;
     Spinner* RzSpinner1; // title size
     QLabel* Label6;
-    ColorEdit* RzColorEdit1; // title colour
+    ColorEdit* RzColorEdit1; // title color
     QLabel* Label5;
     FontComboBox* RzFontComboBox1; // title face
     QLabel* Label12;
@@ -59,7 +59,7 @@ public:
     QLabel* Label8;
     Spinner* RzSpinner2; // countdown size
     QLabel* Label10;
-    ColorEdit* RzColorEdit2; // countdown colour
+    ColorEdit* RzColorEdit2; // countdown color
     QLabel* Label9;
     FontComboBox* RzFontComboBox2; // countdown face
     QLabel* Label13;
@@ -82,7 +82,7 @@ public:
     void FormShow();              // before the window is first seen: loads the settings
     void FormResize();            // each change of size: applies the looks again
     void FormKeyPress(char& key); // Esc asks whether to quit
-    void Action1Execute();        // applies the two labels' sizes, colours, faces and tops
+    void Action1Execute();        // applies the two labels' sizes, colors, faces and tops
     void Action2Execute();        // puts the title on screen and fills the panel's editors
     void Timer1Timer();           // the tick: the countdown text, or the end text
     void Label2DblClick();        // opens the panel in the bottom right corner

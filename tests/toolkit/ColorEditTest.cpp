@@ -1,4 +1,4 @@
-// The colour editor and its palette.
+// The color editor and its palette.
 #include "toolkit/ColorEdit.h"
 #include "toolkit/ColorValue.h"
 
@@ -12,7 +12,7 @@ class ColorEditTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void colourEditorHoldsAnyValueAndOffersPlainColours()
+    void colorEditorHoldsAnyValueAndOffersPlainColors()
     {
         QWidget parent;
         ColorEdit edit(&parent);
@@ -29,7 +29,7 @@ private slots:
         QCOMPARE(edit.selectedColor(), 65535); // yellow
     }
 
-    void colourPaletteIsFramedMarksTheColourAndTakesArrowKeys()
+    void colorPaletteIsFramedMarksTheColorAndTakesArrowKeys()
     {
         QWidget parent;
         ColorEdit edit(&parent);

@@ -1,4 +1,4 @@
-// The label: its size from its text, its left edge, what it repaints and its colours.
+// The label: its size from its text, its left edge, what it repaints and its colors.
 #include "toolkit/ColorValue.h"
 #include "toolkit/Label.h"
 
@@ -90,17 +90,17 @@ private slots:
         }
     }
 
-    void noColourDrawsInTheWindowTextColour()
+    void noColorDrawsInTheWindowTextColor()
     {
         QWidget parent;
         QPalette palette = parent.palette();
         palette.setColor(QPalette::WindowText, QColor(0, 128, 0));
         parent.setPalette(palette);
-        auto draw = [&parent](std::int32_t colour) {
+        auto draw = [&parent](std::int32_t color) {
             Label label(&parent);
             label.setFontSize(40);
             label.setCaption("HH");
-            label.setFontColor(colour);
+            label.setFontColor(color);
             return label.grab().toImage();
         };
         QCOMPARE(draw(colorvalue::none), draw(32768));

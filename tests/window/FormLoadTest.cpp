@@ -133,14 +133,14 @@ private slots:
         QCOMPARE(answerer.seen[0].icon, QMessageBox::NoIcon);
     }
 
-    void wordInTitleColourStopsBothHandlersThere()
+    void wordInTitleColorStopsBothHandlersThere()
     {
         SettingsOnDisk settings;
         settings.write(SettingsOnDisk::complete({{"biaoti_color", "yellow"}}));
         MessageBoxAnswerer answerer;
         TForm1 form;
         form.show();
-        // The looks stop at the colour: the title is moved but keeps its design colour, size and
+        // The looks stop at the color: the title is moved but keeps its design color, size and
         // face; the countdown keeps its design looks and is moved only by its top spinner.
         QCOMPARE(form.Label2->y(), 150);
         QCOMPARE(form.Label2->fontColor(), 65535);
@@ -148,7 +148,7 @@ private slots:
         QCOMPARE(form.Label2->fontName(), std::string("微软雅黑"));
         QCOMPARE(form.Label14->y(), 500);
         QCOMPARE(form.Label14->fontSize(), 8);
-        // The editors are loaded up to the colour.
+        // The editors are loaded up to the color.
         QCOMPARE(form.RzSpinner1->value(), 72);
         QCOMPARE(form.RzSpinner4->value(), 500);
         QCOMPARE(form.RzColorEdit1->selectedColor(), colorvalue::none);

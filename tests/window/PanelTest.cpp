@@ -138,7 +138,7 @@ private slots:
             for (QWidget* control : controls)
                 control->show();
             for (const QWidget* control : controls) {
-                // Where the control stands, the bare group draws one colour: no line and no letter.
+                // Where the control stands, the bare group draws one color: no line and no letter.
                 const QRect area = control->geometry();
                 const QRgb first = bare.pixel(area.topLeft());
                 std::optional<QPoint> other;
@@ -149,7 +149,7 @@ private slots:
                     }
                 }
                 if (other) {
-                    covered.append(QStringLiteral("%1: under the %2 at %3, %4, another colour at %5, %6")
+                    covered.append(QStringLiteral("%1: under the %2 at %3, %4, another color at %5, %6")
                                        .arg(group->title(), control->metaObject()->className())
                                        .arg(area.left())
                                        .arg(area.top())
@@ -231,7 +231,7 @@ private slots:
     void saveStoresEveryEditorAndEndsTheProgram()
     {
         SettingsOnDisk settings;
-        // Loading stops at the title colour: both colour editors keep the no-colour value and no
+        // Loading stops at the title color: both color editors keep the no-color value and no
         // face is selected; the keys of the editors that were never loaded and are left alone stay
         // as they are.
         settings.write(SettingsOnDisk::complete({{"biaoti_color", "yellow"}, {"biaoti_top", "1200"}}));
@@ -291,9 +291,9 @@ private slots:
                                     << "";
         QTest::newRow("top beyond 32 bits") << "biaoti_top"
                                             << "2147483648";
-        QTest::newRow("word in a colour") << "biaoti_color"
+        QTest::newRow("word in a color") << "biaoti_color"
                                           << "yellow";
-        QTest::newRow("countdown colour") << "shijian_color"
+        QTest::newRow("countdown color") << "shijian_color"
                                           << "0x";
         QTest::newRow("end date") << "shijian_1end"
                                   << "2027-6-7";
