@@ -225,14 +225,14 @@ private:
 
     bool readMonthName(int& month)
     {
-        const auto index = readName(format.pictures.monthNames, format.pictures.shortMonthNames);
+        const auto index = readName(format.m_forms.monthNames, format.m_forms.shortMonthNames);
         if (index)
             month = static_cast<int>(*index) + 1;
         return index.has_value();
     }
 
     // The weekday follows from the date; its name is only passed over.
-    bool readDayName() { return readName(format.pictures.dayNames, format.pictures.shortDayNames).has_value(); }
+    bool readDayName() { return readName(format.m_forms.dayNames, format.m_forms.shortDayNames).has_value(); }
 
     std::size_t skipBlanks()
     {
@@ -271,8 +271,8 @@ private:
         const std::size_t before = position;
         skipBlanks();
         const std::string_view rest = text.substr(position);
-        const std::string_view am = format.pictures.amMarker;
-        const std::string_view pm = format.pictures.pmMarker;
+        const std::string_view am = format.m_forms.amMarker;
+        const std::string_view pm = format.m_forms.pmMarker;
         using Marker = std::pair<std::string_view, bool>;
         for (const auto& [marker, afternoon] :
              {Marker{am, false}, Marker{pm, true}, Marker{format.shortMarker(am), false},
@@ -292,7 +292,7 @@ private:
 };
 
 DateTimeFormat::DateTimeFormat(const DateTimeForms& forms)
-    : pictures(forms),
+    : m_forms(forms),
       datePicture(datetimepicture::parse(forms.shortDate)),
       timePicture(datetimepicture::parse(forms.longTime))
 {}
@@ -321,7 +321,7 @@ std::string DateTimeFormat::format(const std::vector<Part>& picture, DateTime va
         case Field::Minute: result += padded(time.minute, part.width); break;
         case Field::Second: result += padded(time.second, part.width); break;
         case Field::Marker: {
-            const std::string& marker = time.hour < 12 ? pictures.amMarker : pictures.pmMarker;
+            const std::string& marker = time.hour < 12 ? m_forms.amMarker : m_forms.pmMarker;
             result += part.width == 1 ? shortMarker(marker) : marker;
             break;
         }
@@ -333,15 +333,15 @@ std::string DateTimeFormat::format(const std::vector<Part>& picture, DateTime va
 std::string DateTimeFormat::monthText(int month, int width) const
 {
     if (width >= 4)
-        return pictures.monthNames[static_cast<std::size_t>(month - 1)];
+        return m_forms.monthNames[static_cast<std::size_t>(month - 1)];
     if (width == 3)
-        return pictures.shortMonthNames[static_cast<std::size_t>(month - 1)];
+        return m_forms.shortMonthNames[static_cast<std::size_t>(month - 1)];
     return padded(month, width);
 }
 
 std::string DateTimeFormat::dayName(int weekday, int width) const
 {
-    const auto& names = width >= 4 ? pictures.dayNames : pictures.shortDayNames;
+    const auto& names = width >= 4 ? m_forms.dayNames : m_forms.shortDayNames;
     return names[static_cast<std::size_t>(weekday)];
 }
 
@@ -349,7 +349,7 @@ std::string DateTimeFormat::dayName(int weekday, int width) const
 // alike (午前 and 午後), so that the text still tells them apart.
 std::string_view DateTimeFormat::shortMarker(std::string_view marker) const
 {
-    return firstCharacter(pictures.amMarker) == firstCharacter(pictures.pmMarker) ? marker : firstCharacter(marker);
+    return firstCharacter(m_forms.amMarker) == firstCharacter(m_forms.pmMarker) ? marker : firstCharacter(marker);
 }
 
 std::string DateTimeFormat::formatDate(DateTime value) const

@@ -32,7 +32,7 @@ public:
     // a settings file written on a Chinese Windows reads the same everywhere.
     static const DateTimeFormat& user();
 
-    const DateTimeForms& forms() const { return pictures; }
+    const DateTimeForms& forms() const { return m_forms; }
 
     std::string formatDate(DateTime value) const;
     std::string formatTime(DateTime value) const;
@@ -53,7 +53,7 @@ private:
     std::string dayName(int weekday, int width) const;
     std::string_view shortMarker(std::string_view marker) const;
 
-    DateTimeForms pictures;
+    DateTimeForms m_forms;
     std::vector<Part> datePicture;
     std::vector<Part> timePicture;
 };

@@ -188,12 +188,12 @@ ProfileText currentContents(const std::filesystem::path& path)
 
 } // namespace
 
-ProfileFile::ProfileFile(std::filesystem::path path) : filePath(std::move(path))
+ProfileFile::ProfileFile(std::filesystem::path path) : m_path(std::move(path))
 {}
 
 std::string ProfileFile::readString(std::string_view section, std::string_view key, std::string_view defaultValue) const
 {
-    const auto bytes = regularfile::read(filePath);
+    const auto bytes = regularfile::read(m_path);
     if (!bytes)
         return std::string(defaultValue);
     const ProfileText contents = ProfileText::fromFileBytes(*bytes);
@@ -207,7 +207,7 @@ std::string ProfileFile::readString(std::string_view section, std::string_view k
 void ProfileFile::writeStrings(std::string_view section, const Values& values) const
 {
     try {
-        ProfileText contents = currentContents(filePath);
+        ProfileText contents = currentContents(m_path);
         std::string text = contents.text();
         for (const auto& [key, value] : values) {
             if (holdsLineBreak(value))
@@ -217,8 +217,8 @@ void ProfileFile::writeStrings(std::string_view section, const Values& values) c
         contents.setText(std::move(text));
         if (!contents.readsBackAsWritten())
             throw std::runtime_error("the file would read back in another encoding");
-        atomicfile::replace(filePath, contents.fileBytes());
+        atomicfile::replace(m_path, contents.fileBytes());
     } catch (const std::exception&) {
-        throw FileWriteError("Unable to write to " + pathText(filePath));
+        throw FileWriteError("Unable to write to " + pathText(m_path));
     }
 }

@@ -22,7 +22,7 @@ public:
 
     explicit ProfileFile(std::filesystem::path path);
 
-    const std::filesystem::path& path() const { return filePath; }
+    const std::filesystem::path& path() const { return m_path; }
 
     // Never fails: an absent file, section or key gives `defaultValue`. A value longer than
     // 2,047 bytes in code page 936 is cut to the whole characters that fit them.
@@ -39,7 +39,7 @@ public:
     void writeStrings(std::string_view section, const Values& values) const;
 
 private:
-    std::filesystem::path filePath;
+    std::filesystem::path m_path;
 };
 
 class FileWriteError : public std::runtime_error {

@@ -122,51 +122,50 @@ ProfileText ProfileText::fromFileBytes(std::string_view bytes)
 {
     ProfileText result;
     if (bytes.starts_with(utf8Mark)) {
-        result.textEncoding = Encoding::Utf8WithMark;
-        result.contents = bytes.substr(utf8Mark.size());
+        result.m_encoding = Encoding::Utf8WithMark;
+        result.m_text = bytes.substr(utf8Mark.size());
     } else if (bytes.starts_with(utf16LittleEndianMark) || bytes.starts_with(utf16BigEndianMark)) {
-        result.textEncoding = bytes.starts_with(utf16BigEndianMark) ? Encoding::Utf16BigEndian
-                                                                    : Encoding::Utf16LittleEndian;
+        result.m_encoding = bytes.starts_with(utf16BigEndianMark) ? Encoding::Utf16BigEndian
+                                                                  : Encoding::Utf16LittleEndian;
         const std::string_view units = bytes.substr(2);
-        result.contents = utf16ToText(units, isBigEndian(result.textEncoding));
+        result.m_text = utf16ToText(units, isBigEndian(result.m_encoding));
         if (units.size() % 2 != 0)
             result.oddByte = units.substr(units.size() - 1);
     } else {
-        result.textEncoding = looksLikeUtf8(bytes) ? Encoding::Utf8 : Encoding::Codepage936;
-        result.contents = bytes;
+        result.m_encoding = looksLikeUtf8(bytes) ? Encoding::Utf8 : Encoding::Codepage936;
+        result.m_text = bytes;
     }
     return result;
 }
 
 std::string ProfileText::fileBytes() const
 {
-    switch (textEncoding) {
+    switch (m_encoding) {
     case Encoding::Codepage936:
-    case Encoding::Utf8: return contents;
-    case Encoding::Utf8WithMark: return std::string(utf8Mark) + contents;
-    case Encoding::Utf16LittleEndian:
-        return std::string(utf16LittleEndianMark) + textToUtf16(contents, false) + oddByte;
-    case Encoding::Utf16BigEndian: return std::string(utf16BigEndianMark) + textToUtf16(contents, true) + oddByte;
+    case Encoding::Utf8: return m_text;
+    case Encoding::Utf8WithMark: return std::string(utf8Mark) + m_text;
+    case Encoding::Utf16LittleEndian: return std::string(utf16LittleEndianMark) + textToUtf16(m_text, false) + oddByte;
+    case Encoding::Utf16BigEndian: return std::string(utf16BigEndianMark) + textToUtf16(m_text, true) + oddByte;
     }
-    return contents;
+    return m_text;
 }
 
 bool ProfileText::readsBackAsWritten() const
 {
-    if (textEncoding != Encoding::Codepage936 && textEncoding != Encoding::Utf8)
+    if (m_encoding != Encoding::Codepage936 && m_encoding != Encoding::Utf8)
         return true;
-    if (contents.find('\0') != std::string::npos)
+    if (m_text.find('\0') != std::string::npos)
         return false;
-    return isAscii(contents) || fromFileBytes(contents).encoding() == textEncoding;
+    return isAscii(m_text) || fromFileBytes(m_text).encoding() == m_encoding;
 }
 
 std::string ProfileText::valueToUtf8(std::string_view value, std::size_t codepageByteLimit) const
 {
-    if (textEncoding == Encoding::Codepage936)
+    if (m_encoding == Encoding::Codepage936)
         return codepage936::toUtf8(codepage936::cutBytes(value, codepageByteLimit));
     std::string replacement;
     utf8text::append(replacement, replacementCharacter);
-    const bool utf16 = textEncoding == Encoding::Utf16LittleEndian || textEncoding == Encoding::Utf16BigEndian;
+    const bool utf16 = m_encoding == Encoding::Utf16LittleEndian || m_encoding == Encoding::Utf16BigEndian;
     const std::string clean = cleanUtf8(
         value, utf16 ? utf8text::Surrogates::Allowed : utf8text::Surrogates::Refused,
         [](char32_t c) { return !utf8text::isSurrogate(c); }, replacement);
@@ -175,7 +174,7 @@ std::string ProfileText::valueToUtf8(std::string_view value, std::size_t codepag
 
 std::string ProfileText::valueFromUtf8(std::string_view utf8) const
 {
-    if (textEncoding == Encoding::Codepage936)
+    if (m_encoding == Encoding::Codepage936)
         return codepage936::fromUtf8(utf8);
     return cleanUtf8(
         utf8, utf8text::Surrogates::Refused, [](char32_t) { return true; }, "?");

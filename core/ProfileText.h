@@ -19,9 +19,9 @@ public:
     ProfileText() = default;
     static ProfileText fromFileBytes(std::string_view bytes);
 
-    Encoding encoding() const { return textEncoding; }
-    const std::string& text() const { return contents; }
-    void setText(std::string text) { contents = std::move(text); }
+    Encoding encoding() const { return m_encoding; }
+    const std::string& text() const { return m_text; }
+    void setText(std::string text) { m_text = std::move(text); }
     std::string fileBytes() const;
     // Whether fileBytes() would be read again as the same text: not when, without a mark, they
     // would be taken for the other 8-bit encoding (all ASCII reads the same in both), nor when
@@ -36,9 +36,9 @@ public:
     std::string valueFromUtf8(std::string_view utf8) const;
 
 private:
-    Encoding textEncoding = Encoding::Codepage936;
+    Encoding m_encoding = Encoding::Codepage936;
     // For UTF-16, the code units as UTF-8, a lone surrogate as the three bytes it would take.
-    std::string contents;
+    std::string m_text;
     // A UTF-16 file's odd last byte, kept as it was.
     std::string oddByte;
 };

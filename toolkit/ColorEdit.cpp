@@ -23,14 +23,14 @@ QIcon swatch(const QColor& color)
 
 } // namespace
 
-ColorEdit::ColorEdit(QWidget* parent) : QPushButton(parent), color(colorvalue::none)
+ColorEdit::ColorEdit(QWidget* parent) : QPushButton(parent), m_selectedColor(colorvalue::none)
 {
     connect(this, &QPushButton::clicked, this, &ColorEdit::dropDown);
 }
 
 void ColorEdit::setSelectedColor(std::int32_t value)
 {
-    color = value;
+    m_selectedColor = value;
     update();
 }
 
@@ -67,9 +67,9 @@ QWidget* ColorEdit::dropDown()
         button->setIcon(swatch(colorvalue::toQColor(value, Qt::black)));
         button->setAutoRaise(true);
         button->setCheckable(true);
-        button->setChecked(value == color);
+        button->setChecked(value == m_selectedColor);
         button->installEventFilter(this);
-        if (value == color || !focused)
+        if (value == m_selectedColor || !focused)
             focused = button;
         connect(button, &QToolButton::clicked, popup, [this, popup, value] {
             setSelectedColor(value);
@@ -122,13 +122,13 @@ void ColorEdit::paintEvent(QPaintEvent* event)
         focus.rect = box.adjusted(-2, -2, 2, 2);
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
     }
-    if (static_cast<std::uint32_t>(color) >> 24 != 0) {
+    if (static_cast<std::uint32_t>(m_selectedColor) >> 24 != 0) {
         painter.setPen(palette().color(QPalette::ButtonText));
         painter.drawRect(box);
         painter.drawLine(box.topLeft(), box.bottomRight());
         return;
     }
-    painter.fillRect(box, colorvalue::toQColor(color, Qt::black));
+    painter.fillRect(box, colorvalue::toQColor(m_selectedColor, Qt::black));
     painter.setPen(palette().color(QPalette::Mid));
     painter.drawRect(box);
 }

@@ -11,7 +11,7 @@ class ColorEdit : public QPushButton {
 public:
     explicit ColorEdit(QWidget* parent);
 
-    std::int32_t selectedColor() const { return color; }
+    std::int32_t selectedColor() const { return m_selectedColor; }
     void setSelectedColor(std::int32_t value);
 
     // The palette's plain colors, as color values.
@@ -27,5 +27,5 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    std::int32_t color;
+    std::int32_t m_selectedColor;
 };

@@ -44,7 +44,7 @@ DateTimePicker::DateTimePicker(Kind pickerKind, QWidget* parent) : QDateTimeEdit
 
 void DateTimePicker::setValue(DateTime value)
 {
-    current = value;
+    m_value = value;
     showValue();
 }
 
@@ -53,12 +53,12 @@ void DateTimePicker::setDate(DateTime date)
     const DateTime day = datetime::dateOf(date);
     if (day < datetime::encodeDate(firstDate) || day > datetime::encodeDate(lastDate))
         throw std::out_of_range("Failed to set calendar date or time");
-    setValue(day + datetime::timeOf(current));
+    setValue(day + datetime::timeOf(m_value));
 }
 
 void DateTimePicker::setTime(DateTime time)
 {
-    setValue(datetime::dateOf(current) + datetime::timeOf(time));
+    setValue(datetime::dateOf(m_value) + datetime::timeOf(time));
 }
 
 void DateTimePicker::keyPressEvent(QKeyEvent* event)
@@ -86,8 +86,8 @@ void DateTimePicker::moveToField(int index)
 void DateTimePicker::showValue()
 {
     const QSignalBlocker blocker(this);
-    const CivilDate date = datetime::decodeDate(current);
-    const TimeOfDay time = datetime::decodeTime(current);
+    const CivilDate date = datetime::decodeDate(m_value);
+    const TimeOfDay time = datetime::decodeTime(m_value);
     if (kind == Kind::Date)
         QDateTimeEdit::setDate(toQDate(date));
     else
@@ -98,10 +98,10 @@ void DateTimePicker::takeEdit()
 {
     if (kind == Kind::Date) {
         const QDate shown = date();
-        current = datetime::encodeDate({shown.year(), shown.month(), shown.day()}) + datetime::timeOf(current);
+        m_value = datetime::encodeDate({shown.year(), shown.month(), shown.day()}) + datetime::timeOf(m_value);
     } else {
         const QTime shown = time();
-        current = datetime::dateOf(current) + datetime::encodeTime({shown.hour(), shown.minute(), shown.second(), 0});
+        m_value = datetime::dateOf(m_value) + datetime::encodeTime({shown.hour(), shown.minute(), shown.second(), 0});
     }
 }
 

@@ -14,7 +14,7 @@ public:
 
     DateTimePicker(Kind kind, QWidget* parent);
 
-    DateTime value() const { return current; }
+    DateTime value() const { return m_value; }
     void setValue(DateTime value);
     // Throws std::out_of_range for a date the picker does not take (before 1601 or after 9999).
     void setDate(DateTime date);
@@ -33,5 +33,5 @@ private:
     void takeEdit();
 
     Kind kind;
-    DateTime current = 0;
+    DateTime m_value = 0;
 };

@@ -44,7 +44,7 @@ ShownText shownText(const std::string& caption)
 
 } // namespace
 
-Label::Label(QWidget* parent) : QWidget(parent), color(colorvalue::windowText)
+Label::Label(QWidget* parent) : QWidget(parent), m_fontColor(colorvalue::windowText)
 {
     setUpFont();
     layOut();
@@ -54,19 +54,19 @@ Label::~Label() = default;
 
 void Label::setCaption(const std::string& caption)
 {
-    if (caption == text)
+    if (caption == m_caption)
         return;
     // A hidden label only holds its text (the window keeps a number in one every second); it is
     // laid out when shown.
     if (isHidden()) {
-        text = caption;
+        m_caption = caption;
         layoutStale = true;
         return;
     }
     const QSize before = size();
     const std::vector<GlyphCache::Placed> old = std::move(placed);
     const QList<int> oldUnderlined = underlined;
-    text = caption;
+    m_caption = caption;
     layOut();
     if (size() != before || underlined != oldUnderlined)
         update();
@@ -76,7 +76,7 @@ void Label::setCaption(const std::string& caption)
 
 void Label::setFontName(const std::string& name)
 {
-    face = name;
+    m_fontName = name;
     setUpFont();
     layOut();
     update();
@@ -84,7 +84,7 @@ void Label::setFontName(const std::string& name)
 
 void Label::setFontSize(int size)
 {
-    points = size;
+    m_fontSize = size;
     setUpFont();
     layOut();
     update();
@@ -92,7 +92,7 @@ void Label::setFontSize(int size)
 
 void Label::setFontBold(bool value)
 {
-    bold = value;
+    m_fontBold = value;
     setUpFont();
     layOut();
     update();
@@ -117,20 +117,21 @@ int Label::fontPixelHeight() const
 {
     // Any stored size gives a height, however absurd; beyond a million pixels it draws no larger.
     constexpr double limit = 1 << 20;
-    return static_cast<int>(std::lround(std::clamp(points * static_cast<double>(logicalDpiY()) / 72.0, -limit, limit)));
+    return static_cast<int>(
+        std::lround(std::clamp(m_fontSize * static_cast<double>(logicalDpiY()) / 72.0, -limit, limit)));
 }
 
 void Label::setUpFont()
 {
-    font = QFont(QString::fromStdString(face));
+    font = QFont(QString::fromStdString(m_fontName));
     // Qt cannot draw a height of zero or below; such sizes draw at the smallest height.
     font.setPixelSize(std::max(1, std::abs(fontPixelHeight())));
-    font.setBold(bold);
+    font.setBold(m_fontBold);
 }
 
 void Label::layOut()
 {
-    const ShownText shown = shownText(text);
+    const ShownText shown = shownText(m_caption);
     underlined = shown.underlined;
     if (underlined.isEmpty() && PieceShaper::canShape(shown.text))
         layOutInPieces(shown.text);
@@ -181,13 +182,13 @@ void Label::layOutInPieces(const QString& shown)
 
 void Label::placeGlyphs()
 {
-    glyphs.setColor(colorvalue::toQColor(color, palette().color(QPalette::WindowText)));
+    glyphs.setColor(colorvalue::toQColor(m_fontColor, palette().color(QPalette::WindowText)));
     placed = glyphs.place(laidOut);
 }
 
 void Label::setFontColor(std::int32_t color)
 {
-    color = color;
+    m_fontColor = color;
     placeGlyphs();
     update();
 }
@@ -202,7 +203,7 @@ void Label::setVisible(bool visible)
 void Label::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    if (!transparent && parentWidget())
+    if (!m_transparent && parentWidget())
         painter.fillRect(rect(), parentWidget()->palette().window());
     for (const GlyphCache::Placed& glyph : placed) {
         if (event->rect().intersects(glyph.area()))
@@ -210,7 +211,7 @@ void Label::paintEvent(QPaintEvent* event)
     }
     if (underlined.isEmpty())
         return;
-    const QColor color = colorvalue::toQColor(color, palette().color(QPalette::WindowText));
+    const QColor color = colorvalue::toQColor(m_fontColor, palette().color(QPalette::WindowText));
     const QFontMetricsF metrics(font);
     for (int index : underlined) {
         const QTextLine line = layout->lineForTextPosition(index);

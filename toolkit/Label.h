@@ -21,7 +21,7 @@ public:
     explicit Label(QWidget* parent);
     ~Label() override;
 
-    const std::string& caption() const { return text; }
+    const std::string& caption() const { return m_caption; }
     void setCaption(const std::string& caption);
 
     // Qt keeps a widget's geometry in int rectangles whose arithmetic overflows near the int
@@ -29,10 +29,10 @@ public:
     void setLeft(int left) { move(withinReach(left), y()); }
     void setTop(int top) { move(x(), withinReach(top)); }
 
-    const std::string& fontName() const { return face; }
-    int fontSize() const { return points; }
-    std::int32_t fontColor() const { return color; }
-    bool isFontBold() const { return bold; }
+    const std::string& fontName() const { return m_fontName; }
+    int fontSize() const { return m_fontSize; }
+    std::int32_t fontColor() const { return m_fontColor; }
+    bool isFontBold() const { return m_fontBold; }
     void setFontName(const std::string& name);
     void setFontSize(int size);
     void setFontColor(std::int32_t color);
@@ -41,10 +41,10 @@ public:
     // An opaque label fills its area with its parent's background color.
     void setTransparent(bool value)
     {
-        transparent = value;
+        m_transparent = value;
         update();
     }
-    bool isTransparent() const { return transparent; }
+    bool isTransparent() const { return m_transparent; }
 
     // The pixel height of the font: size × the screen's logical dots per inch ÷ 72, rounded.
     int fontPixelHeight() const;
@@ -67,12 +67,12 @@ private:
     static QRect changedArea(const std::vector<GlyphCache::Placed>& before,
                              const std::vector<GlyphCache::Placed>& after);
 
-    std::string text;
-    std::string face = "MS Sans Serif";
-    int points = 8;
-    std::int32_t color;
-    bool bold = false;
-    bool transparent = true;
+    std::string m_caption;
+    std::string m_fontName = "MS Sans Serif";
+    int m_fontSize = 8;
+    std::int32_t m_fontColor;
+    bool m_fontBold = false;
+    bool m_transparent = true;
 
     // Derived from the face, size and style by setUpFont(), kept so that Qt keeps its font loaded.
     QFont font;

@@ -14,8 +14,8 @@ SecondTimer::SecondTimer(QObject* parent) : QObject(parent)
 
 void SecondTimer::setEnabled(bool value)
 {
-    enabled = value;
-    if (enabled)
+    m_enabled = value;
+    if (m_enabled)
         arm();
     else
         timer.stop();
@@ -35,7 +35,7 @@ void SecondTimer::arm()
 
 void SecondTimer::expire()
 {
-    if (!enabled)
+    if (!m_enabled)
         return;
     arm();
     if (onTimer)

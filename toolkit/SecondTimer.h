@@ -18,7 +18,7 @@ public:
 
     explicit SecondTimer(QObject* parent);
 
-    bool isEnabled() const { return enabled; }
+    bool isEnabled() const { return m_enabled; }
     void setEnabled(bool value);
 
     // From `now` to the next expiry.
@@ -32,5 +32,5 @@ private:
     void expire();
 
     QTimer timer;
-    bool enabled = false;
+    bool m_enabled = false;
 };

@@ -16,15 +16,15 @@ Spinner::Spinner(QWidget* parent) : QWidget(parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(1);
-    minus = makeButton(QStringLiteral("-"), -1);
+    m_minusButton = makeButton(QStringLiteral("-"), -1);
     display = new QLabel(QStringLiteral("0"), this);
     display->setAlignment(Qt::AlignCenter);
     display->setTextFormat(Qt::PlainText);
     display->setFrameShape(QFrame::Box);
-    plus = makeButton(QStringLiteral("+"), +1);
-    layout->addWidget(minus);
+    m_plusButton = makeButton(QStringLiteral("+"), +1);
+    layout->addWidget(m_minusButton);
     layout->addWidget(display, 1);
-    layout->addWidget(plus);
+    layout->addWidget(m_plusButton);
 }
 
 QToolButton* Spinner::makeButton(const QString& text, int direction)
@@ -37,27 +37,27 @@ QToolButton* Spinner::makeButton(const QString& text, int direction)
     button->setAutoRepeatInterval(100);
     connect(button, &QToolButton::pressed, this, [this] { setFocus(Qt::MouseFocusReason); });
     connect(button, &QToolButton::clicked, this,
-            [this, direction] { Application::guard([&] { stepBy(direction * step); }); });
+            [this, direction] { Application::guard([&] { stepBy(direction * m_increment); }); });
     return button;
 }
 
 void Spinner::setValue(int value)
 {
     const int wanted = std::clamp(value, minimum, maximum);
-    if (wanted == current)
+    if (wanted == m_value)
         return;
     bool allowChange = true;
     if (onChanging)
         onChanging(*this, wanted, allowChange);
     if (!allowChange)
         return;
-    current = wanted;
-    display->setText(QString::number(current));
+    m_value = wanted;
+    display->setText(QString::number(m_value));
 }
 
 void Spinner::stepBy(int delta)
 {
-    setValue(current + delta);
+    setValue(m_value + delta);
 }
 
 void Spinner::focusInEvent(QFocusEvent* event)
@@ -86,13 +86,13 @@ void Spinner::keyPressEvent(QKeyEvent* event)
     int delta = 0;
     switch (event->key()) {
     case Qt::Key_Up:
-    case Qt::Key_Right: delta = step; break;
+    case Qt::Key_Right: delta = m_increment; break;
     case Qt::Key_Down:
-    case Qt::Key_Left: delta = -step; break;
+    case Qt::Key_Left: delta = -m_increment; break;
     case Qt::Key_PageUp: delta = pageIncrement; break;
     case Qt::Key_PageDown: delta = -pageIncrement; break;
-    case Qt::Key_Plus: delta = keypad ? step : 0; break;
-    case Qt::Key_Minus: delta = keypad ? -step : 0; break;
+    case Qt::Key_Plus: delta = keypad ? m_increment : 0; break;
+    case Qt::Key_Minus: delta = keypad ? -m_increment : 0; break;
     default: break;
     }
     if (delta == 0) {
@@ -109,7 +109,7 @@ void Spinner::wheelEvent(QWheelEvent* event)
         event->ignore();
         return;
     }
-    const int perNotch = event->modifiers() & Qt::ControlModifier ? pageIncrement : step;
+    const int perNotch = event->modifiers() & Qt::ControlModifier ? pageIncrement : m_increment;
     Application::guard([&] { stepBy(notches * perNotch); });
     event->accept();
 }

@@ -22,14 +22,14 @@ public:
 
     explicit Spinner(QWidget* parent);
 
-    int value() const { return current; }
+    int value() const { return m_value; }
     // A value beyond the range is brought to the nearer bound.
     void setValue(int value);
-    void setIncrement(int increment) { step = increment; }
-    int increment() const { return step; }
+    void setIncrement(int increment) { m_increment = increment; }
+    int increment() const { return m_increment; }
 
-    QToolButton* minusButton() const { return minus; }
-    QToolButton* plusButton() const { return plus; }
+    QToolButton* minusButton() const { return m_minusButton; }
+    QToolButton* plusButton() const { return m_plusButton; }
 
     ChangingHandler onChanging;
 
@@ -44,9 +44,9 @@ private:
     void showFocus(bool focused);
     void stepBy(int delta);
 
-    int current = 0;
-    int step = 1;
-    QToolButton* minus;
+    int m_value = 0;
+    int m_increment = 1;
+    QToolButton* m_minusButton;
     QLabel* display;
-    QToolButton* plus;
+    QToolButton* m_plusButton;
 };

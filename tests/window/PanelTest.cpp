@@ -292,9 +292,9 @@ private slots:
         QTest::newRow("top beyond 32 bits") << "biaoti_top"
                                             << "2147483648";
         QTest::newRow("word in a color") << "biaoti_color"
-                                          << "yellow";
+                                         << "yellow";
         QTest::newRow("countdown color") << "shijian_color"
-                                          << "0x";
+                                         << "0x";
         QTest::newRow("end date") << "shijian_1end"
                                   << "2027-6-7";
         QTest::newRow("end time") << "shijian_2end"

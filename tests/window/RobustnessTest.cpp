@@ -96,7 +96,7 @@ private slots:
                                                                {"shijian_top", "-5"}}))
                                        << "距离高考\r\n还有" << false << QString();
         QTest::newRow("no color") << bytes(validFileWith({{"biaoti_color", "536870911"}})) << "距离高考\r\n还有"
-                                   << false << QString();
+                                  << false << QString();
         QTest::newRow("date before the picker's range")
             << bytes(validFileWith({{"shijian_1end", "1500/1/1"}})) << "距离高考\r\n还有" << true
             << QStringLiteral("'16629066000' is not a valid integer value.");
