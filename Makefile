@@ -4,13 +4,13 @@
 
 ifeq ($(SANITIZE),1)
 BUILD_DIR ?= build-sanitize
-CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=Debug -DOMBRIK_SANITIZE=ON
+CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=Debug -DOMBRIK_SANITIZE=ON -DOMBRIK_WERROR=ON
 else
 BUILD_DIR ?= build
-CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo
+CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBRIK_WERROR=ON
 endif
 
-.PHONY: all deps configure build test test-windows windows run fuzz bench format
+.PHONY: all deps configure build test test-windows windows run fuzz bench format tidy
 
 all: build
 
@@ -32,6 +32,12 @@ endif
 # Formats the C++ sources as .clang-format says; `make test` fails on any file left unformatted.
 format: deps
 	@tools/format.sh
+
+# clang-tidy's bug-prone and performance checks (.clang-tidy) over the sources; fails on a finding.
+# Not part of `make test`: it takes minutes.
+tidy: build
+	@tools/install-deps.sh tidy
+	@tools/tidy.sh $(BUILD_DIR)
 
 # The program and its tests cross-built for Windows with mingw-w64 (build-windows/) and run under
 # Wine, on a virtual X server where there is no display.

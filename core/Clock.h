@@ -11,6 +11,6 @@ public:
     using Source = std::function<DateTime()>;
 
     static DateTime now();
-    static void replace(Source source);
+    static void replace(Source replacement);
     static void useSystemClock();
 };

@@ -98,7 +98,7 @@ DateTimeForms userForms()
 // Reads the fields of a picture from a text, moving along it; numbers may have blanks before them.
 class DateTimeFormat::Reader {
 public:
-    Reader(const DateTimeFormat& format, std::string_view text) : format(format), text(text) {}
+    Reader(const DateTimeFormat& readingFormat, std::string_view input) : format(readingFormat), text(input) {}
 
     std::optional<DateTime> date()
     {

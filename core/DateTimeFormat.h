@@ -39,9 +39,9 @@ public:
 
     // A date, then blanks and a time; a date and blanks alone (00:00:00); or a time alone
     // (on 30 December 1899). Anything after a complete time is ignored.
-    DateTime readDateTime(std::string_view text) const;
-    DateTime readDate(std::string_view text) const;
-    DateTime readTime(std::string_view text) const;
+    DateTime readDateTime(std::string_view value) const;
+    DateTime readDate(std::string_view value) const;
+    DateTime readTime(std::string_view value) const;
 
 private:
     using Field = datetimepicture::Field;

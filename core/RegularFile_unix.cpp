@@ -11,7 +11,7 @@ namespace {
 
 class Descriptor {
 public:
-    explicit Descriptor(int value) : value(value) {}
+    explicit Descriptor(int opened) : value(opened) {}
     ~Descriptor()
     {
         if (value >= 0)

@@ -13,7 +13,7 @@
 // the processor's other cores, in horizontal stripes, while the window is still being built.
 class BackgroundImage : public QWidget {
 public:
-    BackgroundImage(QByteArray jpeg, QWidget* parent);
+    BackgroundImage(QByteArray picture, QWidget* parent);
     ~BackgroundImage() override;
 
     // Starts scaling the picture to `size` ahead of the first paint at that size.

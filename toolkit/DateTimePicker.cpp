@@ -74,7 +74,7 @@ void DateTimePicker::keyPressEvent(QKeyEvent* event)
 // Tab leaves the picker, instead of walking through its fields.
 bool DateTimePicker::focusNextPrevChild(bool next)
 {
-    return QWidget::focusNextPrevChild(next);
+    return QWidget::focusNextPrevChild(next); // NOLINT(bugprone-parent-virtual-call): past QDateTimeEdit's
 }
 
 void DateTimePicker::moveToField(int index)

@@ -36,8 +36,8 @@ public:
     };
 
     // Glyphs are kept for one color; another color starts the cache afresh.
-    void setColor(const QColor& color);
-    std::vector<Placed> place(const std::vector<Glyph>& glyphs);
+    void setColor(const QColor& value);
+    std::vector<Placed> place(const std::vector<Glyph>& toPlace);
 
     static std::vector<Glyph> glyphsOf(const QList<QGlyphRun>& runs);
 

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPixmap>
 
-ImageIconEngine::ImageIconEngine(QImage image) : image(std::move(image))
+ImageIconEngine::ImageIconEngine(QImage picture) : image(std::move(picture))
 {}
 
 void ImageIconEngine::paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State)

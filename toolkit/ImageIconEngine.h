@@ -7,7 +7,7 @@
 // Qt's pixmap cache, whose clean-up timer would otherwise wake the program once, 30 s after start.
 class ImageIconEngine : public QIconEngine {
 public:
-    explicit ImageIconEngine(QImage image);
+    explicit ImageIconEngine(QImage picture);
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override;
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override;

@@ -49,8 +49,11 @@ void mapRowsAhead(const QImage& image, int top, int height)
     if (first >= end)
         return;
     const std::uintptr_t pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto start = reinterpret_cast<std::uintptr_t>(image.constScanLine(first)) & ~(pageSize - 1);
-    const auto stop = reinterpret_cast<std::uintptr_t>(image.constScanLine(end - 1) + image.bytesPerLine());
-    adviseHugePages(reinterpret_cast<void*>(start), stop - start);
-    adviseMappingNow(reinterpret_cast<void*>(start), stop - start);
+    const uchar* from = image.constScanLine(first);
+    const uchar* to = image.constScanLine(end - 1) + image.bytesPerLine();
+    // From the start of its first page: advice is taken for whole pages only.
+    uchar* start = const_cast<uchar*>(from - reinterpret_cast<std::uintptr_t>(from) % pageSize);
+    const auto length = static_cast<std::size_t>(to - start);
+    adviseHugePages(start, length);
+    adviseMappingNow(start, length);
 }

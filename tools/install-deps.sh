@@ -3,6 +3,7 @@
 #   install-deps.sh          building the program and running the tests
 #   install-deps.sh fuzz     also clang with libFuzzer
 #   install-deps.sh bench    also Google Benchmark
+#   install-deps.sh tidy     also clang-tidy
 #   install-deps.sh windows  also what building Qt for Windows and testing the program under Wine need
 set -euo pipefail
 
@@ -16,6 +17,7 @@ packages=(
 case ${1:-} in
   fuzz) packages+=(clang libclang-rt-14-dev) ;;
   bench) packages+=(libbenchmark-dev) ;;
+  tidy) packages+=(clang-tidy) ;;
   windows) packages+=(dpkg-dev nasm xdotool x11-utils x11-apps fonts-wine) ;;
 esac
 

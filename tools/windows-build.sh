@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 prefix=$(tools/windows-libraries.sh)
 cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
-  -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" -DOMBRIK_WINDOW=ON >/dev/null
+  -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" -DOMBRIK_WINDOW=ON -DOMBRIK_WERROR=ON >/dev/null
 cmake --build build-windows
 
 [[ ${1:-} == package ]] || exit 0

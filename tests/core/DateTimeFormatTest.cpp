@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
         PictureCase{"EnglishNames", englishNames("dddd, MMMM d, yyyy", "h:mm:ss t"), "Monday, June 7, 2027 9:05:03 P"},
         PictureCase{"EnglishShortNames", englishNames("ddd dd-MMM-yyyy", "hh:mm:ss tt"),
                     "Mon 07-Jun-2027 09:05:03 PM"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // The user's own forms, on Windows from the locale (Wine's zh-CN in the tests).
 TEST(DateTimeFormat, UserFormsReadWhatTheyWrite)

@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"NulBytes", std::string("[canshu]\nbiaoti_text=a\0b\n", 25), "biaoti_text", std::string("a\0b", 3)},
         ReadCase{"CommentIsNoKey", "[canshu]\n;biaoti_top=1\n", "biaoti_top", "fallback"},
         ReadCase{"Empty", "", "biaoti_top", "fallback"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ProfileFile, MissingFileGivesTheDefault)
 {
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                   utf16Bytes(u"[other]\r\n", true),
                   {{"biaoti_top", "5"}},
                   utf16Bytes(u"[other]\r\n[canshu]\r\nbiaoti_top=5\r\n", true)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ProfileFile, CreatesAMissingFile)
 {
@@ -243,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     std::filesystem::create_directories(folder / "opt.ini" / "inside");
                                     return folder / "opt.ini";
                                 }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // Refused writes change nothing: a value with a line break would make its rest a line of its own,
 // and a file that would read back in another encoding would show its other values garbled.
@@ -280,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // together 中A in UTF-8); without it the file would read as UTF-8.
                     RefusedCase{"WouldTurnIntoUtf8", "[canshu]\r\nbiaoti_text=\xE4\xB8\xAD\x41\r\nbiaoti_top=\xFF\r\n",
                                 "涓瑼"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // What stands at the settings path may be anything; a read takes what is not a regular file as
 // absent, at once, and a write fails.
@@ -328,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 }}
 #endif
                     ),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 #ifndef _WIN32
 

@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DetectionCase{"Utf8Mark", "\xEF\xBB\xBF[canshu]", Encoding::Utf8WithMark},
                     DetectionCase{"Utf16LittleEndian", utf16Bytes(u"[canshu]"), Encoding::Utf16LittleEndian},
                     DetectionCase{"Utf16BigEndian", utf16Bytes(u"[canshu]", true), Encoding::Utf16BigEndian}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 class ProfileTextRoundTrip : public testing::TestWithParam<std::string> {};
 
@@ -73,7 +73,7 @@ TEST(ProfileText, TheLimitCountsCodepage936Bytes)
     for (int i = 0; i < 1024; ++i)
         value += "高";
     const std::string cut = ProfileText::fromFileBytes("\xEF\xBB\xBF").valueToUtf8(value, 2047);
-    EXPECT_EQ(cut, value.substr(0, 1023 * 3));
+    EXPECT_EQ(cut, value.substr(0, std::size_t{1023} * 3));
 }
 
 TEST(ProfileText, WritesWhatEachEncodingCanHold)

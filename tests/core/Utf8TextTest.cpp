@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CharacterCase{"LoneTrailByte", "\x80", std::nullopt},
                     CharacterCase{"CutShort", "\xE9\xAB", std::nullopt},
                     CharacterCase{"TrailByteMissing", "\xE9\x41\x41", std::nullopt}),
-    [](const testing::TestParamInfo<CharacterCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<CharacterCase>& test) { return std::string(test.param.name); });
 
 TEST(Utf8Text, SurrogatesAreCharactersOnlyWhenAllowed)
 {

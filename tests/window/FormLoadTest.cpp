@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(form.RzFontComboBox1->fontName(), face);
         QCOMPARE(form.RzFontComboBox2->fontName(), std::string());
         QCOMPARE(form.Label2->fontName(), otherCase);
-        QCOMPARE(form.Label14->fontName(), longFace.substr(0, 15 * 3));
+        QCOMPARE(form.Label14->fontName(), longFace.substr(0, std::size_t{15} * 3));
     }
 
     void emptyFaceKeepsTheDesignFace()

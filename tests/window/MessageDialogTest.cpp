@@ -12,13 +12,14 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace {
 
 // Runs `step` on the open box every few milliseconds, until it returns true or `poll` goes.
 void onTheBox(QTimer& poll, std::function<bool(QWidget& box)> step)
 {
-    QObject::connect(&poll, &QTimer::timeout, [&poll, step] {
+    QObject::connect(&poll, &QTimer::timeout, [&poll, step = std::move(step)] {
         QWidget* box = QApplication::activeModalWidget();
         if (box && box->isVisible() && step(*box))
             poll.stop();

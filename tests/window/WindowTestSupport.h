@@ -158,7 +158,7 @@ public:
         QStringList buttons;
     };
 
-    explicit MessageBoxAnswerer(std::deque<QString> answers = {}) : answers(std::move(answers))
+    explicit MessageBoxAnswerer(std::deque<QString> queued = {}) : answers(std::move(queued))
     {
         QObject::connect(&poll, &QTimer::timeout, [this] { answerOpenBoxes(); });
         poll.start(5);
