@@ -10,8 +10,6 @@
 #include <QStyleOptionButton>
 #include <QToolButton>
 
-#include <algorithm>
-
 namespace {
 
 QIcon swatch(const QColor& color)
@@ -90,10 +88,9 @@ bool ColorEdit::eventFilter(QObject* watched, QEvent* event)
     if (!button || event->type() != QEvent::KeyPress)
         return QPushButton::eventFilter(watched, event);
     const QList<QToolButton*> buttons = button->parentWidget()->findChildren<QToolButton*>();
-    const auto focused = std::find(buttons.begin(), buttons.end(), button);
-    if (focused == buttons.end())
+    const qsizetype index = buttons.indexOf(button);
+    if (index < 0)
         return false;
-    const qsizetype index = focused - buttons.begin();
     constexpr int columns = 8;
     qsizetype next = index;
     switch (static_cast<QKeyEvent*>(event)->key()) {
@@ -102,7 +99,7 @@ bool ColorEdit::eventFilter(QObject* watched, QEvent* event)
     case Qt::Key_Up: next = index - columns; break;
     case Qt::Key_Down: next = index + columns; break;
     case Qt::Key_Return:
-    case Qt::Key_Enter: (*focused)->click(); return true;
+    case Qt::Key_Enter: button->click(); return true;
     default: return false;
     }
     if (next >= 0 && next < buttons.size())
