@@ -18,6 +18,13 @@ void adviseHugePages([[maybe_unused]] void* start, [[maybe_unused]] std::size_t 
 #endif
 }
 
+void adviseSmallPages([[maybe_unused]] void* start, [[maybe_unused]] std::size_t length)
+{
+#ifdef MADV_NOHUGEPAGE
+    madvise(start, length, MADV_NOHUGEPAGE);
+#endif
+}
+
 void adviseMappingNow([[maybe_unused]] void* start, [[maybe_unused]] std::size_t length)
 {
 #ifdef MADV_POPULATE_WRITE
@@ -35,7 +42,12 @@ QImage largeImage(int width, int height, QImage::Format format)
     if (QImage::toPixelFormat(format).bitsPerPixel() == 32 && bytes >= hugePage) {
         const std::size_t rounded = (bytes + hugePage - 1) / hugePage * hugePage;
         if (void* memory = std::aligned_alloc(hugePage, rounded)) {
-            adviseHugePages(memory, rounded);
+            // The picture's last huge page is only partly filled: mapped whole, the part past the
+            // picture would hold memory that nothing uses. It takes small pages, even where the
+            // system gives huge ones unasked.
+            const std::size_t whole = bytes / hugePage * hugePage;
+            adviseHugePages(memory, whole);
+            adviseSmallPages(static_cast<uchar*>(memory) + whole, rounded - whole);
             return QImage(static_cast<uchar*>(memory), width, height, bytesPerLine, format, std::free, memory);
         }
     }

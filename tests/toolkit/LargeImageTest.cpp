@@ -3,6 +3,15 @@
 
 #include <QTest>
 
+#ifndef _WIN32
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+#endif
+
 class LargeImageTest : public QObject {
     Q_OBJECT
 
@@ -23,6 +32,28 @@ private slots:
             QCOMPARE(image, before);
         }
     }
+
+#ifndef _WIN32
+    void aPictureHoldsNoMemoryPastItsEnd()
+    {
+        // Half a 4K screen, as the background is scaled on two cores: its last huge page is only
+        // partly filled, and the rest of that page must not be held as well.
+        QImage image = largeImage(3840, 1080, QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        constexpr std::uintptr_t hugePage = 2 << 20;
+        const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+        const auto start = reinterpret_cast<std::uintptr_t>(image.constBits());
+        QCOMPARE(start % hugePage, std::uintptr_t{0});
+        const std::uintptr_t end = start + static_cast<std::uintptr_t>(image.sizeInBytes());
+        const std::uintptr_t lastPage = (end - 1) / pageSize * pageSize;
+        const std::uintptr_t allocationEnd = (end + hugePage - 1) / hugePage * hugePage;
+
+        std::vector<unsigned char> resident((allocationEnd - lastPage) / pageSize);
+        QCOMPARE(mincore(reinterpret_cast<void*>(lastPage), allocationEnd - lastPage, resident.data()), 0);
+        QVERIFY(resident.front() & 1);
+        QCOMPARE(std::count_if(resident.begin() + 1, resident.end(), [](unsigned char page) { return page & 1; }), 0);
+    }
+#endif
 };
 
 QTEST_MAIN(LargeImageTest)
