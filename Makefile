@@ -46,9 +46,9 @@ test-windows: deps
 	@tools/windows-build.sh
 	cd build-windows && ../tools/with-display.sh ctest --output-on-failure --timeout 600
 
-# The program for 64-bit Windows, cross-built with mingw-w64 against a static Qt and libjpeg built
-# once from Debian's source packages (kept in ~/.cache/ombrik-countdown), packed as
-# build-windows/ombrik-countdown-<version>-windows-x64.zip.
+# The program for Windows (7 SP1 to 11, 32-bit and 64-bit), a 32-bit program cross-built with
+# mingw-w64 against a static Qt 5.15 and libjpeg built once from Debian's source packages (kept in
+# ~/.cache/ombrik-countdown), packed as build-windows/ombrik-countdown-<version>-windows.zip.
 windows:
 	@tools/install-deps.sh windows
 	@tools/windows-build.sh package
@@ -63,7 +63,9 @@ fuzz:
 	cmake --build build-fuzz
 	@tools/fuzz.sh build-fuzz
 
-# Speed and memory figures of a release build (build-release/), as one table.
+# Speed and memory figures of a release build (build-release/), as one table, and of the Windows
+# program under Wine.
 bench:
 	@tools/install-deps.sh bench
+	@tools/install-deps.sh windows
 	@tools/bench.sh

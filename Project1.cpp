@@ -1,5 +1,6 @@
 #include "toolkit/Application.h"
 #include "toolkit/ProcessEnvironment.h"
+#include "toolkit/QtCompat.h"
 #include "toolkit/ScreenKeeper.h"
 #include "window/Unit1.h"
 
@@ -8,6 +9,7 @@
 int main(int argc, char* argv[])
 {
     processenvironment::prepareForQt();
+    qtcompat::scaleWithTheScreen();
     QApplication application(argc, argv);
 #if !defined(Q_OS_WIN)
     // On Windows the controls keep the system's own look.

@@ -1,7 +1,9 @@
 // Measures the running program from outside, on the X display in DISPLAY: it starts the program,
 // watches the screen for the title and the countdown, and reads the process's figures from /proc.
 // Prints one "name value" line for each figure.
-//   program-bench PROGRAM SECONDS STARTS
+//   program-bench PROGRAM SECONDS STARTS [WINE...]
+// WINE: the command that runs PROGRAM, a Windows program, under Wine; the processor time of Wine's
+// server, which does much of a Windows program's work, then counts as the program's own.
 #include "core/SettingsFile.h"
 #include "core/SettingsKeys.h"
 
@@ -190,6 +192,18 @@ long wakeUpsBetween(const std::map<std::string, long>& before, const std::map<st
     return wakeUps;
 }
 
+// Wine's server, running for the prefix the program runs in.
+qint64 wineServerPid()
+{
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream comm(entry.path() / "comm");
+        std::string name;
+        if (comm >> name && name.starts_with("wineserver"))
+            return std::stoll(entry.path().filename().string());
+    }
+    return -1;
+}
+
 long peakResidentKb(qint64 pid)
 {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -204,27 +218,35 @@ long peakResidentKb(qint64 pid)
 
 int main(int argc, char* argv[])
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: program-bench PROGRAM SECONDS STARTS\n");
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: program-bench PROGRAM SECONDS STARTS [WINE...]\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
     QGuiApplication application(argc, argv);
-    const QString program = QString::fromLocal8Bit(argv[1]);
     const int seconds = std::stoi(argv[2]);
     const int starts = std::stoi(argv[3]);
+    const bool underWine = argc > 4;
+    QString command = QString::fromLocal8Bit(argv[1]);
+    QStringList arguments;
+    if (underWine) {
+        for (int i = 5; i < argc; ++i)
+            arguments.append(QString::fromLocal8Bit(argv[i]));
+        arguments.append(command);
+        command = QString::fromLocal8Bit(argv[4]);
+    }
     const Bands bands = bandsOf(argv[1], QGuiApplication::primaryScreen()->size());
 
     std::vector<double> firstFrames;
     QProcess process;
     for (int start = 1; start <= starts; ++start) {
         const double started = realtimeMs();
-        process.start(program, {});
+        process.start(command, arguments);
         process.waitForStarted();
         // A look every 2 ms, not one after another: on two cores a watcher that never rests would
         // take a whole core, and much of the X server's time, from the start it is timing.
         while (!showsTitleAndCountdown(bands)) {
-            if (realtimeMs() - started > 10000) {
+            if (realtimeMs() - started > 60000) {
                 std::fprintf(stderr, "program-bench: no title and countdown on the screen\n");
                 return 1;
             }
@@ -239,18 +261,21 @@ int main(int argc, char* argv[])
     const qint64 pid = process.processId();
 
     // First the program alone: its processor time and wake-ups, read from /proc each second.
+    // Wine's launcher turns into the program itself, keeping its process.
     ProcessorTime processorTime(pid);
+    ProcessorTime serverTime(underWine ? wineServerPid() : -1);
     std::vector<double> cpuPerSecond;
     long wakeUpsBetweenTicks = 0;
     double second = std::ceil(realtimeMs() / 1000.0) * 1000.0 + 2000.0;
     sleepUntilMs(second - 500);
-    double cpuBefore = processorTime.nanoseconds();
+    const auto cpuNow = [&] { return processorTime.nanoseconds() + (underWine ? serverTime.nanoseconds() : 0); };
+    double cpuBefore = cpuNow();
     for (int i = 0; i < seconds; ++i, second += 1000.0) {
         sleepUntilMs(second + 200);
         const auto switchesAfterTick = contextSwitches(pid);
         sleepUntilMs(second + 900);
         wakeUpsBetweenTicks += wakeUpsBetween(switchesAfterTick, contextSwitches(pid));
-        const double cpu = processorTime.nanoseconds();
+        const double cpu = cpuNow();
         cpuPerSecond.push_back((cpu - cpuBefore) / 1e6);
         cpuBefore = cpu;
     }

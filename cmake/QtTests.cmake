@@ -9,7 +9,7 @@ function(add_qt_test name library)
   add_executable(${name} ${name}.cpp)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${library} Qt6::Test)
+  target_link_libraries(${name} PRIVATE ${library} Qt::Test)
   if(test_ON_X AND NOT WIN32)
     add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tools/with-display.sh $<TARGET_FILE:${name}>)
     # No session bus: given none, libdbus tries to start one and leaks what it got for the failure.

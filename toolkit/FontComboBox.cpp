@@ -1,7 +1,8 @@
 #include "toolkit/FontComboBox.h"
 
+#include "toolkit/QtCompat.h"
+
 #include <QAbstractItemView>
-#include <QFontDatabase>
 #include <QStyle>
 
 #include <algorithm>
@@ -13,8 +14,8 @@ FontComboBox::FontComboBox(QWidget* parent) : QComboBox(parent)
     // Qt lists fontconfig's generic names beside the real families; they are no face to choose.
     const QStringList generic = {QStringLiteral("Monospace"), QStringLiteral("Sans Serif"), QStringLiteral("Serif")};
     QStringList families;
-    for (const QString& family : QFontDatabase::families()) {
-        if (!QFontDatabase::isPrivateFamily(family) && !generic.contains(family))
+    for (const QString& family : qtcompat::fontFamilies()) {
+        if (!qtcompat::isPrivateFontFamily(family) && !generic.contains(family))
             families.append(family);
     }
     std::sort(families.begin(), families.end(),
@@ -23,7 +24,7 @@ FontComboBox::FontComboBox(QWidget* parent) : QComboBox(parent)
     for (int i = 0; i < count(); ++i)
         setItemData(i, itemText(i), Qt::ToolTipRole);
     setCurrentIndex(-1);
-    connect(this, &QComboBox::currentIndexChanged, this, [this] { setToolTip(currentText()); });
+    connect(this, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { setToolTip(currentText()); });
 }
 
 void FontComboBox::showPopup()

@@ -56,8 +56,8 @@ std::vector<GlyphCache::Glyph> GlyphCache::glyphsOf(const QList<QGlyphRun>& runs
     std::vector<Glyph> glyphs;
     for (const QGlyphRun& run : runs) {
         const QRawFont font = run.rawFont();
-        const QList<quint32> indexes = run.glyphIndexes();
-        const QList<QPointF> positions = run.positions();
+        const auto indexes = run.glyphIndexes();
+        const auto positions = run.positions();
         for (qsizetype i = 0; i < indexes.size(); ++i)
             glyphs.push_back({font, indexes[i], positions[i]});
     }

@@ -20,7 +20,7 @@ QPixmap ImageIconEngine::pixmap(const QSize& size, QIcon::Mode, QIcon::State)
     return QPixmap::fromImage(image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
-QList<QSize> ImageIconEngine::availableSizes(QIcon::Mode, QIcon::State)
+QList<QSize> ImageIconEngine::sizes() const
 {
     return {image.size()};
 }

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds in release mode and prints one table of figures, each a median over repeated runs:
 # the core's share of the work, then the real program on a virtual X server at two sizes,
-# measured from outside (the X server's screen and /proc).
+# measured from outside (the X server's screen and /proc); then the Windows program under Wine.
 set -euo pipefail
 build=build-release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOMBRIK_BENCH=ON >/dev/null
 cmake --build "$build" >/dev/null
+tools/windows-build.sh >/dev/null
 
 declare -A figure
 
@@ -15,18 +16,43 @@ for name in tickComputation settingsRead twelveKeySave; do
   figure[$name]=$(awk -F, -v row="\"${name}_median\"" '$1 == row { printf "%.1f %s", $3, $5 }' <<<"$core")
 done
 
-for size in 1920x1080 3840x2160; do
+# Runs program-bench with its arguments on a virtual X server of $1 pixels; keeps its figures
+# under the name $2.
+measure() {
+  local size=$1 as=$2 display_file xvfb name value
+  shift 2
   display_file=$(mktemp)
   Xvfb -displayfd 3 -screen 0 "${size}x24" -dpi 96 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
   xvfb=$!
   for _ in $(seq 100); do [[ -s $display_file ]] && break; sleep 0.1; done
   while read -r name value; do
-    figure[$size.$name]=$value
-  done < <(DISPLAY=:$(head -n 1 "$display_file") "$build/bench/program-bench" "$PWD/$build/ombrik-countdown" 30 5 2>/dev/null)
+    figure[$as.$name]=$value
+  done < <(DISPLAY=:$(head -n 1 "$display_file") "$@" 2>/dev/null)
   kill "$xvfb"
   wait "$xvfb" 2>/dev/null || true
   rm -f "$display_file"
+}
+
+for size in 1920x1080 3840x2160; do
+  measure "$size" "$size" "$build/bench/program-bench" "$PWD/$build/ombrik-countdown" 30 5
 done
+
+# The Windows program, started as a user starts it: from its folder, with zy/opt.ini as shipped,
+# in a Wine prefix made beforehand and with Wine's server already running, as a booted Windows is.
+wine_measure() {
+  local work
+  work=$(mktemp -d)
+  mkdir -p "$work/zy"
+  cp build-windows/ombrik-countdown.exe "$work/"
+  cp resources/opt.ini "$work/zy/"
+  export WINEPREFIX=$PWD/build-windows/wine-prefix-bench WINEDEBUG=-all
+  tools/wine.sh /usr/lib/wine/wine wineboot >/dev/null 2>&1
+  /usr/lib/wine/wineserver -p
+  "$build/bench/program-bench" "$work/ombrik-countdown.exe" 30 5 env LC_ALL=zh_CN.UTF-8 "$PWD/tools/wine.sh" /usr/lib/wine/wine
+  /usr/lib/wine/wineserver -k
+  rm -rf "$work"
+}
+measure 1920x1080 wine wine_measure
 
 row() { printf '| %s | %s | %s | %s |\n' "$1" "$2" "$3" "$4"; }
 echo
@@ -45,3 +71,12 @@ for pair in "first_frame_ms|start to first frame with title and countdown, ms|â‰
   IFS='|' read -r key label target <<<"$pair"
   row "$label" "${figure[1920x1080.$key]:-?}" "${figure[3840x2160.$key]:-?}" "$target"
 done
+
+echo
+echo "The Windows program under 32-bit Wine (not Windows' own figures; what a change costs there):"
+echo
+row "figure" "1920 Ã— 1080" "" ""
+row "---" "---" "" ""
+row "start to first frame with title and countdown, ms" "${figure[wine.first_frame_ms]:-?}" "" ""
+row "processor time per tick, program and Wine's server, ms" "${figure[wine.cpu_per_tick_ms]:-?}" "" ""
+row "peak resident memory, MB" "${figure[wine.peak_resident_mb]:-?}" "" ""

@@ -12,13 +12,13 @@ packages=(
   googletest libgtest-dev
   qt6-base-dev qt6-translations-l10n libjpeg62-turbo-dev fonts-noto-cjk
   xvfb libxss-dev dbus-daemon
-  g++-mingw-w64-x86-64-posix wine64
+  g++-mingw-w64-i686-posix wine32:i386
 )
 case ${1:-} in
   fuzz) packages+=(clang libclang-rt-14-dev) ;;
   bench) packages+=(libbenchmark-dev) ;;
   tidy) packages+=(clang-tidy) ;;
-  windows) packages+=(dpkg-dev nasm xdotool x11-utils x11-apps fonts-wine) ;;
+  windows) packages+=(dpkg-dev nasm qttranslations5-l10n xdotool x11-utils x11-apps fonts-wine) ;;
 esac
 
 missing=()
@@ -35,5 +35,9 @@ if [[ $(id -u) -ne 0 ]]; then
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
+# The Windows program is a 32-bit one, and so is the Wine that runs it.
+if [[ " ${missing[*]}" == *:i386* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  dpkg --add-architecture i386
+fi
 apt-get update -qq
 apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -2,7 +2,7 @@
 # Qt and libjpeg for the Windows program, cross-built with mingw-w64 from Debian's own source
 # packages, static and release. Each is built once and kept in a cache folder outside the build
 # folders, named by its version and the options it was built with; later runs reuse it.
-#   windows-libraries.sh     prints the folder that holds both (the prefix for CMake)
+#   windows-libraries.sh     prints the two folders, Qt's and libjpeg's, as a CMake list
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,7 +12,7 @@ log() { echo "windows-libraries: $*" >&2; }
 
 # apt-get source needs deb-src entries: the same archive as the deb ones.
 ensure_sources() {
-  if apt-get source --print-uris -qq qt6-base >/dev/null 2>&1; then
+  if apt-get source --print-uris -qq qtbase-opensource-src >/dev/null 2>&1; then
     return
   fi
   local list=/etc/apt/sources.list.d/debian.sources
@@ -32,17 +32,19 @@ unpack() {
   find "$folder" -mindepth 1 -maxdepth 1 -type d | head -n1
 }
 
-# Options of each build; the cache folder is named after them.
+# Options of each build; the cache folder is named after them. Qt 5.15 is the last Qt that runs on
+# Windows 7 and 8.1 and on 32-bit Windows; its own Windows code targets Windows 7 SP1 already.
 jpeg_options=(-DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=ON -DCMAKE_BUILD_TYPE=Release)
 qt_options=(
-  -release -static -static-runtime -nomake examples -nomake tests
-  -no-dbus -no-opengl -no-icu -no-libjpeg -no-gif
+  -opensource -confirm-license -release -static -static-runtime -xplatform win32-g++
+  -nomake examples -nomake tests
+  -no-dbus -no-opengl -no-icu -no-libjpeg -no-gif -no-openssl -no-sql-sqlite
   -qt-zlib -qt-libpng -qt-pcre -qt-freetype -qt-harfbuzz -no-fontconfig
-  -no-feature-direct2d1_1 -no-feature-network -no-feature-sql -no-feature-printsupport
-  -no-feature-concurrent -no-feature-xml
+  -no-feature-tabletevent
 )
-# The options and the toolchain's contents (not its path: every clone of the project shares the cache).
-hash_of() { printf '%s\n' "$@" "$(sha256sum <"$toolchain")" | sha256sum | cut -c1-10; }
+# A cache folder's name: a hash of what went into the build (its options, the compiler's version,
+# and for libjpeg the toolchain file's contents), not of any path: every clone shares the cache.
+hash_of() { printf '%s\n' "$@" "$(i686-w64-mingw32-g++-posix --version | head -n1)" | sha256sum | cut -c1-10; }
 
 build_jpeg() {
   local prefix=$1 source
@@ -54,25 +56,33 @@ build_jpeg() {
   rm -rf "$(dirname "$source")"
 }
 
-# Debian's source leaves out the Wintab headers: without them the Windows platform plugin is
-# built without its Wintab tablet support.
-leave_out_wintab() {
-  local plugin=$1/src/plugins/platforms/windows
-  [[ -f $1/src/3rdparty/wintab/wintab.h ]] && return
-  sed -i 's/CONDITION QT_FEATURE_tabletevent$/CONDITION QT_FEATURE_tabletevent AND FALSE/' "$plugin/CMakeLists.txt"
-  grep -rl 'QT_CONFIG(tabletevent)' "$plugin" | xargs sed -i 's/#\(\s*\)if QT_CONFIG(tabletevent)/#\1if 0/'
+# Qt 5's build names its tools by a prefix alone (i686-w64-mingw32-g++); the posix compilers,
+# whose threads std::thread needs, are behind a suffix. A folder of links gives them that name.
+toolchain_links() {
+  local folder=$1 tool
+  mkdir -p "$folder"
+  for tool in /usr/bin/i686-w64-mingw32-*; do
+    ln -sf "$tool" "$folder/${tool##*/}"
+  done
+  for tool in gcc g++; do
+    ln -sf "/usr/bin/i686-w64-mingw32-$tool-posix" "$folder/i686-w64-mingw32-$tool"
+  done
 }
 
 build_qt() {
-  local prefix=$1 source
-  source=$(unpack qt6-base)
-  leave_out_wintab "$source"
+  local prefix=$1 source log
+  source=$(unpack qtbase-opensource-src)
+  log=$(dirname "$source")/build.log
+  toolchain_links "$source/toolchain"
   mkdir -p "$source/build"
-  (cd "$source/build" &&
-    ../configure -prefix "$prefix" "${qt_options[@]}" -qt-host-path /usr -- \
-      -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >/dev/null &&
-    cmake --build . --parallel >/dev/null &&
-    cmake --install . >/dev/null)
+  # Its output goes to a log, whose end is shown if the build fails.
+  if ! (cd "$source/build" &&
+    ../configure -prefix "$prefix" "${qt_options[@]}" \
+      -device-option CROSS_COMPILE="$source/toolchain/i686-w64-mingw32-" &&
+    make -j"$(nproc)" && make install) >"$log" 2>&1; then
+    tail -n 40 "$log" >&2
+    exit 1
+  fi
   rm -rf "$(dirname "$source")"
 }
 
@@ -84,17 +94,24 @@ upstream_version() {
   echo "${version%%[-+]*}"
 }
 
-qt_version=$(upstream_version qt6-base-dev)
+qt_version=$(upstream_version qtbase5-dev)
 jpeg_version=$(upstream_version libjpeg62-turbo-dev)
-prefix=$cache/windows-x64-qt-$qt_version-jpeg-$jpeg_version-$(hash_of "${qt_options[@]}" "${jpeg_options[@]}")
+jpeg_prefix=$cache/windows-x86-jpeg-$jpeg_version-$(hash_of "${jpeg_options[@]}" "$(sha256sum <"$toolchain")")
+qt_prefix=$cache/windows-x86-qt-$qt_version-$(hash_of "${qt_options[@]}")
 
-if [[ ! -f $prefix/.complete ]]; then
+if [[ ! -f $jpeg_prefix/.complete || ! -f $qt_prefix/.complete ]]; then
   ensure_sources
-  rm -rf "$prefix"
-  log "building libjpeg-turbo into $prefix"
-  build_jpeg "$prefix"
-  log "building Qt $qt_version into $prefix (about half an hour the first time)"
-  build_qt "$prefix"
-  touch "$prefix/.complete"
 fi
-echo "$prefix"
+if [[ ! -f $jpeg_prefix/.complete ]]; then
+  rm -rf "$jpeg_prefix"
+  log "building libjpeg-turbo $jpeg_version into $jpeg_prefix"
+  build_jpeg "$jpeg_prefix"
+  touch "$jpeg_prefix/.complete"
+fi
+if [[ ! -f $qt_prefix/.complete ]]; then
+  rm -rf "$qt_prefix"
+  log "building Qt $qt_version into $qt_prefix (about half an hour the first time)"
+  build_qt "$qt_prefix"
+  touch "$qt_prefix/.complete"
+fi
+echo "$qt_prefix;$jpeg_prefix"

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine, in the prefix $WINEPREFIX:
 #   wine.sh <wine> <program> [arguments]
-# The prefix is made on first use, with two of Wine's own fonts in its Fonts folder: MS Sans
+# The prefix is made on first use as a 32-bit Windows 7, the oldest and smallest system the
+# program is made for, with two of Wine's own fonts in its Fonts folder: MS Sans
 # Serif and Tahoma, which every Windows desktop has and in which the program draws its controls.
 # Debian's Wine does not look for them where fonts-wine puts them, and without them substitutes a
 # face that draws no Latin text at all. Only these two: with Wine's other bitmap faces, one of them
 # stands in for a face that is missing (微软雅黑), and a title of 96 pixels comes out at 13.
 set -euo pipefail
+export WINEARCH=win32
 wine=$1
 shift
 fonts=$WINEPREFIX/drive_c/windows/Fonts
@@ -17,6 +19,7 @@ if [[ ! -e $fonts/tahoma.ttf ]]; then
   flock 9
   if [[ ! -e $fonts/tahoma.ttf ]]; then
     "$wine" wineboot --init >/dev/null 2>&1
+    "$wine" winecfg -v win7 >/dev/null 2>&1
     cp /usr/share/wine/fonts/{sserife.fon,tahoma.ttf,tahomabd.ttf} "$fonts/"
   fi
   exec 9>&-

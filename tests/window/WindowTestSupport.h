@@ -4,10 +4,10 @@
 #include "core/DateTimeFormat.h"
 #include "core/ProgramFolder.h"
 #include "core/SettingsKeys.h"
+#include "toolkit/QtCompat.h"
 
 #include <QApplication>
 #include <QAbstractButton>
-#include <QFontDatabase>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTimer>
@@ -36,7 +36,7 @@ inline std::string textFromWholeSeconds(long long seconds)
 // The first of `names` that this system lists as a font family.
 inline std::string listedFamily(std::initializer_list<const char*> names)
 {
-    const QStringList families = QFontDatabase::families();
+    const QStringList families = qtcompat::fontFamilies();
     for (const char* name : names) {
         if (families.contains(QString::fromUtf8(name)))
             return name;
@@ -58,8 +58,8 @@ inline std::string testMonoFace()
 // A listed family whose name has small Latin letters, for matching without letter case.
 inline std::string latinFace()
 {
-    for (const QString& family : QFontDatabase::families()) {
-        if (!QFontDatabase::isPrivateFamily(family) && family.contains(QRegularExpression(QStringLiteral("[a-z]"))))
+    for (const QString& family : qtcompat::fontFamilies()) {
+        if (!qtcompat::isPrivateFontFamily(family) && family.contains(QRegularExpression(QStringLiteral("[a-z]"))))
             return family.toStdString();
     }
     return {};

@@ -2,8 +2,8 @@
 #include "toolkit/Application.h"
 #include "toolkit/FontComboBox.h"
 #include "toolkit/Label.h"
+#include "toolkit/QtCompat.h"
 
-#include <QFontDatabase>
 #include <QTest>
 
 namespace {
@@ -55,7 +55,7 @@ private slots:
     {
         QFETCH(QByteArray, face);
         QFETCH(QByteArray, drawnWith);
-        if (QFontDatabase::hasFamily(QString::fromUtf8(face)))
+        if (qtcompat::hasFontFamily(QString::fromUtf8(face)))
             QSKIP("installed here: drawn with itself");
         // Digits and characters alike, in bold as in regular.
         for (bool bold : {false, true})
@@ -73,7 +73,7 @@ private slots:
     {
         FontComboBox chooser(nullptr);
         for (const char* face : {"微软雅黑", "SimSun"}) {
-            if (QFontDatabase::hasFamily(QString::fromUtf8(face)))
+            if (qtcompat::hasFontFamily(QString::fromUtf8(face)))
                 continue;
             chooser.setFontName(face);
             QCOMPARE(chooser.fontName(), std::string());

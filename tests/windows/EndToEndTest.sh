@@ -2,13 +2,15 @@
 # The release program under Wine on a 1920 × 1080 virtual screen, checked from the screen and the
 # X windows, as a user would see it: it fills the screen, its countdown changes every second, Esc
 # brings the system's question "提示" and No keeps it running, Yes ends it, and a save through the
-# panel writes zy/opt.ini in code page 936 and ends it.
+# panel writes zy/opt.ini in code page 936 and ends it. Then at 150 % display scaling: it fills the
+# screen, the title stands 1.5 times as tall, and the settings panel opens inside the screen.
 #   EndToEndTest.sh <program.exe> <opt.ini as shipped> <wine prefix of its own>
 set -euo pipefail
 program=$1 shipped=$2
 # Wine takes its code page from this name, whether or not the host has the locale.
 export WINEPREFIX=$(realpath -m "$3") WINEDEBUG=-all LC_ALL=C.UTF-8
-wine=("$(cd "$(dirname "$0")/../../tools" && pwd)/wine.sh" /usr/lib/wine/wine64)
+here=$(cd "$(dirname "$0")" && pwd)
+wine=("$here/../../tools/wine.sh" /usr/lib/wine/wine)
 
 work=$(mktemp -d)
 display_file=$work/display
@@ -96,6 +98,12 @@ start
 for _ in $(seq 100); do fills_screen "$window" && break; sleep 0.1; done
 fills_screen "$window" || fail "the window does not cover the screen: $(xwininfo -id "$window" | grep -E 'Absolute|Width|Height' | tr -s ' \n' ' ')"
 
+# Where the pixels of colour $1 stand on the screen: "left top right bottom height-of-first-line".
+ink() {
+  xwd -root -silent >"$work/screen.xwd"
+  perl "$here/screen-ink.pl" "$1" <"$work/screen.xwd"
+}
+
 echo "the countdown changes every second"
 declare -A pictures=()
 for second in 1 2 3; do
@@ -103,6 +111,7 @@ for second in 1 2 3; do
   sleep 1.05
 done
 ((${#pictures[@]} == 3)) || fail "the screen did not change each second"
+read -r _ _ _ _ title_height < <(ink yellow) || fail "no title on the screen"
 
 echo "Esc, then No"
 press "$window" Escape
@@ -132,4 +141,29 @@ ended "$program_pid" 20 || fail "the save did not end the program"
 title=$(iconv -f GBK -t UTF-8 "$shipped" | grep "^biaoti_text=")
 iconv -f GBK -t UTF-8 "$work/zy/opt.ini" | grep -qxF "$title" || fail "zy/opt.ini is not in code page 936 with the title"
 ! iconv -f UTF-8 -t UTF-8 "$work/zy/opt.ini" >/dev/null 2>&1 || fail "zy/opt.ini was written as UTF-8"
+
+echo "at 150 %, the whole screen"
+/usr/lib/wine/wineserver -k 2>/dev/null || true
+export WINEPREFIX=$WINEPREFIX-150
+"${wine[@]}" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+/usr/lib/wine/wineserver -w
+# The title as shipped: the save may have written another face, where Wine lacks the shipped one.
+cp "$shipped" "$work/zy/opt.ini"
+start
+for _ in $(seq 100); do fills_screen "$window" && break; sleep 0.1; done
+fills_screen "$window" || fail "at 150 % the window does not cover the screen: $(xwininfo -id "$window" | grep -E 'Absolute|Width|Height' | tr -s ' \n' ' ')"
+
+echo "at 150 %, the title 1.5 times as tall"
+read -r left top right _ scaled_title_height < <(ink yellow) || fail "no title on the screen at 150 %"
+((scaled_title_height * 100 >= title_height * 135 && scaled_title_height * 100 <= title_height * 165)) ||
+  fail "the title's first line stands $scaled_title_height pixels tall at 150 %, against $title_height at 100 %"
+
+echo "at 150 %, the panel inside the screen"
+xdotool mousemove --sync $(((left + right) / 2)) $((top + scaled_title_height / 2)) click --repeat 2 --delay 100 1
+sleep 1
+read -r left top right bottom _ < <(ink cream) || fail "no panel opened at 150 %"
+# 673 × 281 at 100 %, 15 pixels in from the right and bottom edges.
+((right - left + 1 >= 673 * 14 / 10 && bottom - top + 1 >= 281 * 14 / 10)) ||
+  fail "the panel is $((right - left + 1)) × $((bottom - top + 1)) pixels at 150 %"
+((right <= 1920 - 15 && bottom <= 1080 - 15)) || fail "the panel reaches $right, $bottom: past the screen's edges"
 echo "PASS"
