@@ -52,7 +52,8 @@ const std::vector<std::int32_t>& ColorEdit::paletteColors()
 QWidget* ColorEdit::dropDown()
 {
     auto* popup = new QFrame(this, Qt::Popup);
-    popup->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    popup->setFrameShape(QFrame::Panel);
+    popup->setFrameShadow(QFrame::Raised);
     popup->setAttribute(Qt::WA_DeleteOnClose);
     auto* grid = new QGridLayout(popup);
     grid->setSpacing(2);

@@ -70,20 +70,21 @@ toolchain_links() {
 }
 
 build_qt() {
-  local prefix=$1 source log
+  local prefix=$1 source folder
   source=$(unpack qtbase-opensource-src)
-  log=$(dirname "$source")/build.log
-  toolchain_links "$source/toolchain"
-  mkdir -p "$source/build"
+  folder=$(dirname "$source")
+  toolchain_links "$folder/toolchain"
+  # Beside the source, not in it: built in a folder inside its source, Qt 5 installs from wrong paths.
+  mkdir -p "$folder/build"
   # Its output goes to a log, whose end is shown if the build fails.
-  if ! (cd "$source/build" &&
-    ../configure -prefix "$prefix" "${qt_options[@]}" \
-      -device-option CROSS_COMPILE="$source/toolchain/i686-w64-mingw32-" &&
-    make -j"$(nproc)" && make install) >"$log" 2>&1; then
-    tail -n 40 "$log" >&2
+  if ! (cd "$folder/build" &&
+    "$source/configure" -prefix "$prefix" "${qt_options[@]}" \
+      -device-option CROSS_COMPILE="$folder/toolchain/i686-w64-mingw32-" &&
+    make -j"$(nproc)" && make install) >"$folder/build.log" 2>&1; then
+    tail -n 40 "$folder/build.log" >&2
     exit 1
   fi
-  rm -rf "$(dirname "$source")"
+  rm -rf "$folder"
 }
 
 # The upstream version of the package the machine has, such as 6.4.2 for 6.4.2+dfsg-10.

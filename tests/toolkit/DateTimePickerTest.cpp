@@ -1,6 +1,7 @@
 // The date and time pickers: whole date-time values, shown in Windows' forms.
 #include "window/WindowTestSupport.h"
 #include "support/TestClock.h"
+#include "support/Throws.h"
 #include "toolkit/DateTimePicker.h"
 
 #include <QTest>
@@ -19,7 +20,7 @@ private slots:
         date.setDate(moment(2027, 6, 7, 9));
         QCOMPARE(date.value(), moment(2027, 6, 7, 19, 46, 4));
         QCOMPARE(date.text(), QStringLiteral("2027/6/7"));
-        QVERIFY_THROWS_EXCEPTION(std::out_of_range, date.setDate(moment(1600, 12, 31)));
+        QVERIFY(throws<std::out_of_range>([&] { date.setDate(moment(1600, 12, 31)); }));
         QCOMPARE(date.value(), moment(2027, 6, 7, 19, 46, 4));
 
         DateTimePicker time(DateTimePicker::Kind::Time, &parent);

@@ -131,7 +131,7 @@ private slots:
         form.Label2DblClick();
         QStringList covered;
         for (GroupBox* group : {form.GroupBox1, form.GroupBox2, form.GroupBox3, form.GroupBox4}) {
-            const QList<QWidget*> controls = group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+            const QList<QWidget*> controls = group->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
             for (QWidget* control : controls)
                 control->hide();
             const QImage bare = group->grab().toImage();

@@ -2,6 +2,7 @@
 #include "WindowTestSupport.h"
 #include "core/Countdown.h"
 #include "support/TestClock.h"
+#include "support/Throws.h"
 #include "toolkit/Application.h"
 #include "window/Unit1.h"
 
@@ -128,7 +129,7 @@ private slots:
         QCOMPARE(answerer.seen[0].text, QStringLiteral("有错!请查验。"));
         QCOMPARE(answerer.seen[1].text, QStringLiteral("'shijian_1end 9:00:00' is not a valid date and time."));
         QCOMPARE(answerer.seen[1].icon, QMessageBox::Critical);
-        QVERIFY_THROWS_EXCEPTION(std::exception, form.Timer1Timer());
+        QVERIFY(throws<std::exception>([&] { form.Timer1Timer(); }));
         const std::size_t reports = answerer.seen.size();
         QTRY_VERIFY_WITH_TIMEOUT(answerer.seen.size() > reports, 3000);
         QCOMPARE(answerer.seen.back().text, answerer.seen[1].text);

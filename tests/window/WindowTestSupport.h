@@ -171,21 +171,31 @@ public:
 
 private:
 #ifdef _WIN32
+    // Windows calls these back in its own calling convention, which 32-bit x86 tells apart.
+    static BOOL CALLBACK noteDialog(HWND window, LPARAM found)
+    {
+        wchar_t className[16] = {};
+        GetClassNameW(window, className, 16);
+        if (IsWindowVisible(window) && std::wstring(className) == L"#32770")
+            reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+        return TRUE;
+    }
+
+    static BOOL CALLBACK noteButton(HWND child, LPARAM found)
+    {
+        wchar_t className[16] = {};
+        GetClassNameW(child, className, 16);
+        if (std::wstring(className) == L"Button" && IsWindowVisible(child))
+            reinterpret_cast<std::vector<std::pair<HWND, QString>>*>(found)->emplace_back(child, windowText(child));
+        return TRUE;
+    }
+
     // The system's own boxes (the quit question): dialogs of this thread's, answered by the
     // button whose text begins with the answer.
     void answerSystemBoxes()
     {
         std::vector<HWND> dialogs;
-        EnumThreadWindows(
-            GetCurrentThreadId(),
-            [](HWND window, LPARAM found) {
-                wchar_t className[16] = {};
-                GetClassNameW(window, className, 16);
-                if (IsWindowVisible(window) && std::wstring(className) == L"#32770")
-                    reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&dialogs));
+        EnumThreadWindows(GetCurrentThreadId(), noteDialog, reinterpret_cast<LPARAM>(&dialogs));
         for (HWND dialog : dialogs) {
             Box box{windowText(dialog), windowText(GetDlgItem(dialog, 0xFFFF)), QMessageBox::NoIcon, {}};
             // The icon's control: 0x14 on Windows, 0x440 under Wine.
@@ -195,17 +205,7 @@ private:
                     box.icon = QMessageBox::Question;
             }
             std::vector<std::pair<HWND, QString>> buttons;
-            EnumChildWindows(
-                dialog,
-                [](HWND child, LPARAM found) {
-                    wchar_t className[16] = {};
-                    GetClassNameW(child, className, 16);
-                    if (std::wstring(className) == L"Button" && IsWindowVisible(child))
-                        reinterpret_cast<std::vector<std::pair<HWND, QString>>*>(found)->emplace_back(
-                            child, windowText(child));
-                    return TRUE;
-                },
-                reinterpret_cast<LPARAM>(&buttons));
+            EnumChildWindows(dialog, noteButton, reinterpret_cast<LPARAM>(&buttons));
             for (const auto& [button, text] : buttons)
                 box.buttons << text.left(1);
             if (!notedDialogs.contains(dialog)) {
