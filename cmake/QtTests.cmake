@@ -18,5 +18,11 @@ function(add_qt_test name library)
     add_test(NAME ${name} COMMAND ${name})
     set(environment "QT_QPA_PLATFORM=offscreen")
   endif()
+  if(WIN32)
+    # Under Wine each look at which window is in front is a round trip to Wine's server, and Qt
+    # looks on every palette read: a week of ticks takes about five minutes, Qt Test's own limit
+    # for one test function. CTest's limit holds instead.
+    list(APPEND environment "QTEST_FUNCTION_TIMEOUT=600000")
+  endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" RUN_SERIAL TRUE)
 endfunction()

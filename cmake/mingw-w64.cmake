@@ -8,8 +8,12 @@ set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)
 set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)
 
 # Windows 7 SP1 is the oldest system the programs run on: its headers offer nothing newer.
-set(CMAKE_C_FLAGS_INIT "-D_WIN32_WINNT=0x0601 -DWINVER=0x0601")
-set(CMAKE_CXX_FLAGS_INIT "-D_WIN32_WINNT=0x0601 -DWINVER=0x0601")
+# Doubles in SSE2 registers, as on 64-bit: the x87 unit holds them to 80 bits until they are
+# stored, so the same date-time worked out twice could come out unequal. Windows calls back with
+# the stack aligned to 4 bytes only, which SSE2 code realigns.
+set(flags "-D_WIN32_WINNT=0x0601 -DWINVER=0x0601 -msse2 -mfpmath=sse -mstackrealign")
+set(CMAKE_C_FLAGS_INIT ${flags})
+set(CMAKE_CXX_FLAGS_INIT ${flags})
 
 # The build names the folder of its Windows libraries in CMAKE_FIND_ROOT_PATH as well.
 list(APPEND CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)

@@ -9,7 +9,6 @@ bool throws(Call&& call)
         call();
     } catch (const Exception&) {
         return true;
-    } catch (...) {
-    }
+    } catch (...) {}
     return false;
 }
