@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Qt and libjpeg for the Windows program, cross-built with mingw-w64 from Debian's own source
 # packages, static and release. Each is built once and kept in a cache folder outside the build
-# folders, named by its version and the options it was built with; later runs reuse it.
+# folders, named by its version, the options it was built with and the compiler; later runs
+# reuse it.
 #   windows-libraries.sh     prints the two folders, Qt's and libjpeg's, as a CMake list
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -87,7 +88,7 @@ build_qt() {
   rm -rf "$folder"
 }
 
-# The upstream version of the package the machine has, such as 6.4.2 for 6.4.2+dfsg-10.
+# The upstream version of a package in the machine's archive, such as 5.15.8 for 5.15.8+dfsg-11.
 upstream_version() {
   local version
   version=$(apt-cache show --no-all-versions "$1" | sed -n 's/^Version: //p')
