@@ -77,6 +77,8 @@ public:
                 return std::nullopt;
         }
         readTrailingLiterals(format.datePicture);
+        if (format.fullYearsOnly && yearDigits != 4)
+            return std::nullopt;
         if (yearDigits <= 2)
             date.year = expandTwoDigitYear(date.year);
         if (!datetime::isValidDate(date))
@@ -317,34 +319,79 @@ std::string DateTimeFormat::formatTime(DateTime value) const
     return format(timePicture, value);
 }
 
-DateTime DateTimeFormat::readDateTime(std::string_view value) const
+const std::array<DateTimeFormat, 3>& DateTimeFormat::portableFormats()
+{
+    static const std::array<DateTimeFormat, 3> formats = [] {
+        auto portable = [](const char* shortDate) {
+            DateTimeForms forms;
+            forms.shortDate = shortDate;
+            forms.longTime = "H:mm:ss";
+            DateTimeFormat format(forms);
+            // "6/7/27" must not pass for 2006: only a year of four digits tells this form apart.
+            format.fullYearsOnly = true;
+            return format;
+        };
+        return std::array{portable("yyyy/M/d"), portable("yyyy-M-d"), portable("yyyy.M.d")};
+    }();
+    return formats;
+}
+
+// The user's forms first, so that a text they read keeps their reading.
+std::optional<DateTime> DateTimeFormat::readInAnyForm(std::string_view value, Reading reading) const
+{
+    if (const auto result = (this->*reading)(value))
+        return result;
+    for (const DateTimeFormat& portable : portableFormats()) {
+        if (const auto result = (portable.*reading)(value))
+            return result;
+    }
+    return std::nullopt;
+}
+
+std::optional<DateTime> DateTimeFormat::dateTimeIn(std::string_view value) const
 {
     Reader reader(*this, value);
     if (const auto date = reader.date()) {
         if (reader.atEndAfterBlanks())
-            return *date;
+            return date;
         if (const auto time = reader.time())
             return *date + *time;
-    } else if (const auto time = Reader(*this, value).time()) {
-        return *time;
+        return std::nullopt;
     }
+    return Reader(*this, value).time();
+}
+
+std::optional<DateTime> DateTimeFormat::dateIn(std::string_view value) const
+{
+    Reader reader(*this, value);
+    const auto date = reader.date();
+    return date && reader.atEndAfterBlanks() ? date : std::nullopt;
+}
+
+std::optional<DateTime> DateTimeFormat::timeIn(std::string_view value) const
+{
+    Reader reader(*this, value);
+    const auto time = reader.time();
+    return time && reader.atEndAfterBlanks() ? time : std::nullopt;
+}
+
+DateTime DateTimeFormat::readDateTime(std::string_view value) const
+{
+    if (const auto moment = readInAnyForm(value, &DateTimeFormat::dateTimeIn))
+        return *moment;
     throw ConvertError(text::format("'%s' is not a valid date and time", value));
 }
 
 DateTime DateTimeFormat::readDate(std::string_view value) const
 {
-    Reader reader(*this, value);
-    const auto date = reader.date();
-    if (date && reader.atEndAfterBlanks())
+    if (const auto date = readInAnyForm(value, &DateTimeFormat::dateIn))
         return *date;
     throw ConvertError(text::format("'%s' is not a valid date", value));
 }
 
 DateTime DateTimeFormat::readTime(std::string_view value) const
 {
-    Reader reader(*this, value);
-    const auto time = reader.time();
-    if (time && reader.atEndAfterBlanks())
+    if (const auto time = readInAnyForm(value, &DateTimeFormat::timeIn))
         return *time;
     throw ConvertError(text::format("'%s' is not a valid time", value));
 }

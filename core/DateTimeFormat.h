@@ -4,6 +4,7 @@
 #include "core/DateTimePicture.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,7 +39,9 @@ public:
     std::string formatTime(DateTime value) const;
 
     // A date, then blanks and a time; a date and blanks alone (00:00:00); or a time alone
-    // (on 30 December 1899). Anything after a complete time is ignored.
+    // (on 30 December 1899). Anything after a complete time is ignored. Texts the user's forms do
+    // not read are also read as a date with a four-digit year first (year, month, day between
+    // "/", "-" or ".") and a 24-hour time, the forms a settings file prepared elsewhere holds.
     DateTime readDateTime(std::string_view value) const;
     DateTime readDate(std::string_view value) const;
     DateTime readTime(std::string_view value) const;
@@ -47,7 +50,13 @@ private:
     using Field = datetimepicture::Field;
     using Part = datetimepicture::Part;
     class Reader;
+    using Reading = std::optional<DateTime> (DateTimeFormat::*)(std::string_view) const;
 
+    static const std::array<DateTimeFormat, 3>& portableFormats();
+    std::optional<DateTime> readInAnyForm(std::string_view value, Reading reading) const;
+    std::optional<DateTime> dateTimeIn(std::string_view value) const;
+    std::optional<DateTime> dateIn(std::string_view value) const;
+    std::optional<DateTime> timeIn(std::string_view value) const;
     std::string format(const std::vector<Part>& picture, DateTime value) const;
     std::string monthText(int month, int width) const;
     std::string dayName(int weekday, int width) const;
@@ -56,4 +65,5 @@ private:
     DateTimeForms m_forms;
     std::vector<Part> datePicture;
     std::vector<Part> timePicture;
+    bool fullYearsOnly = false;
 };

@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"2027/6/7 shijian_2end", std::nullopt}, ReadCase{"2023/2/29 9:00:00", std::nullopt},
                     ReadCase{"2027/13/1 9:00:00", std::nullopt}, ReadCase{"2027/6/7 24:00:00", std::nullopt},
                     ReadCase{"2027/6/7 9:60:00", std::nullopt}, ReadCase{"2027/6/7 9:00", std::nullopt},
-                    ReadCase{"2027-6-7 9:00:00", std::nullopt}, ReadCase{"10000/1/1 0:00:00", std::nullopt}));
+                    ReadCase{"2027-6-7 9:00:00", moment(2027, 6, 7, 9)}, ReadCase{"10000/1/1 0:00:00", std::nullopt}));
 
 TEST(DateTimeFormat, ReadsWhatItWritesInEveryPicture)
 {
@@ -109,6 +109,35 @@ DateTimeForms chineseForms(std::string shortDate, std::string longTime, std::str
     forms.amMarker = std::move(am);
     forms.pmMarker = std::move(pm);
     return forms;
+}
+
+// A settings file prepared on another machine holds a four-digit year first and a 24-hour time;
+// each user's own forms read it, and still read their own texts their own way.
+TEST(DateTimeFormat, ReadsTheFormsOfOtherMachines)
+{
+    const DateTimeFormat dashes{chineseForms("yyyy-MM-dd", "HH:mm:ss")};
+    const DateTimeFormat germanFullYear{DateTimeForms{"dd.MM.yyyy", "HH:mm:ss", "", ""}};
+    const DateTimeFormat dottedTime{DateTimeForms{"d.M.yyyy", "H.mm.ss", "", ""}};
+    const DateTime june7 = moment(2027, 6, 7, 9);
+    for (const DateTimeFormat* format : {&chinese, &english, &german, &dashes, &germanFullYear, &dottedTime}) {
+        const std::string picture = format->forms().shortDate;
+        for (const char* text : {"2027/6/7 9:00:00", "2027-06-07 09:00:00", "2027.6.7 9:00:00", " 2027/6/07  9:00:00"})
+            EXPECT_EQ(format->readDateTime(text), june7) << picture << ": " << text;
+        EXPECT_EQ(format->readDateTime("2027-6-7"), moment(2027, 6, 7)) << picture;
+        EXPECT_EQ(format->readDate("2027/6/7"), moment(2027, 6, 7)) << picture;
+        EXPECT_EQ(format->readTime("9:00:00"), moment(1899, 12, 30, 9)) << picture;
+        EXPECT_EQ(format->readTime("21:05:03"), moment(1899, 12, 30, 21, 5, 3)) << picture;
+        EXPECT_THROW(format->readDateTime("2027/6/7 9:00"), ConvertError) << picture;
+        EXPECT_THROW(format->readDate("2027/6/7 9:00:00"), ConvertError) << picture;
+    }
+    // The user's own reading comes first.
+    EXPECT_EQ(english.readDateTime("6/7/2027 9:00:00"), june7);
+    EXPECT_EQ(german.readDate("07.06.27"), moment(2027, 6, 7));
+    EXPECT_EQ(dottedTime.readTime("9.00.00"), moment(1899, 12, 30, 9));
+    // Only a four-digit year tells the other machines' form apart.
+    EXPECT_THROW(germanFullYear.readDateTime("27/6/7 9:00:00"), ConvertError);
+    EXPECT_THROW(germanFullYear.readDate("6/7/27"), ConvertError);
+    EXPECT_THROW(dashes.readDate("2027/13/7"), ConvertError);
 }
 
 struct PictureCase {
