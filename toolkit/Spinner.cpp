@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdlib>
 
 Spinner::Spinner(QWidget* parent) : QWidget(parent)
 {
@@ -104,12 +105,23 @@ void Spinner::keyPressEvent(QKeyEvent* event)
 
 void Spinner::wheelEvent(QWheelEvent* event)
 {
-    const int notches = event->angleDelta().y() / 120;
-    if (notches == 0) {
+    const int delta = event->angleDelta().y();
+    if (delta == 0) {
         event->ignore();
         return;
     }
+    // Touchpads, smooth wheels and touch boards send parts of a notch: they add up to whole
+    // notches, each one step; a turn the other way starts afresh.
+    if ((wheelTurn < 0) != (delta < 0))
+        wheelTurn = 0;
+    wheelTurn += delta;
     const int perNotch = event->modifiers() & Qt::ControlModifier ? pageIncrement : m_increment;
-    Application::guard([&] { stepBy(notches * perNotch); });
+    Application::guard([&] {
+        while (std::abs(wheelTurn) >= QWheelEvent::DefaultDeltasPerStep) {
+            const int direction = wheelTurn > 0 ? 1 : -1;
+            wheelTurn -= direction * QWheelEvent::DefaultDeltasPerStep;
+            stepBy(direction * perNotch);
+        }
+    });
     event->accept();
 }

@@ -48,6 +48,36 @@ private slots:
         QCOMPARE(spinner.value(), 10);
     }
 
+    // Touchpads send parts of a notch, fast wheels several notches at once: each whole notch is a step.
+    void wheelStepsOncePerWholeNotch()
+    {
+        struct Case {
+            const char* name;
+            std::vector<int> deltas;
+            Qt::KeyboardModifiers modifiers;
+            std::vector<int> changes;
+        };
+        const Case cases[] = {
+            {"touchpad", {40, 40, 30, 10, 60, 60}, Qt::NoModifier, {105, 110}},
+            {"three notches in one event", {360}, Qt::NoModifier, {105, 110, 115}},
+            {"Ctrl and a notch and a half", {180, 60}, Qt::ControlModifier, {110, 120}},
+            {"down in parts", {-100, -20, -120}, Qt::NoModifier, {95, 90}},
+            {"a turn back starts afresh", {100, -100, 100}, Qt::NoModifier, {}},
+            {"less than a notch", {119}, Qt::NoModifier, {}},
+        };
+        for (const Case& c : cases) {
+            QWidget parent;
+            Spinner spinner(&parent);
+            spinner.setIncrement(5);
+            spinner.setValue(100);
+            std::vector<int> changes;
+            spinner.onChanging = [&changes](Spinner&, int value, bool&) { changes.push_back(value); };
+            for (const int delta : c.deltas)
+                wheel(&spinner, delta, c.modifiers);
+            QVERIFY2(changes == c.changes, c.name);
+        }
+    }
+
     void spinnerStaysWithinItsRangeAndRunsNothingForNoChange()
     {
         QWidget parent;
