@@ -48,6 +48,23 @@ private slots:
         chooser.setFontName(testFace());
         QCOMPARE(chooser.toolTip().toStdString(), testFace());
     }
+
+    // As on Windows, whatever the style: a list of 14 rows, scrolled, not one as tall as the screen.
+    void fontChooserDropsDownFourteenRows()
+    {
+        QWidget parent;
+        FontComboBox chooser(&parent);
+        chooser.setGeometry(0, 0, 145, 21);
+        parent.show();
+        if (chooser.count() <= 14)
+            QSKIP("fewer than 15 families here");
+        chooser.showPopup();
+        const QAbstractItemView* list = chooser.view();
+        const int rowHeight = list->visualRect(list->model()->index(0, 0)).height();
+        QVERIFY(rowHeight > 0);
+        QCOMPARE(list->viewport()->height() / rowHeight, 14);
+        chooser.hidePopup();
+    }
 };
 
 QTEST_MAIN(FontComboBoxTest)
