@@ -104,9 +104,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     QFont windowFont(QStringLiteral("MS Sans Serif"));
     windowFont.setPixelSize(11);
     setFont(windowFont);
-    // The window takes the keys while no control holds the focus, but is no Tab stop: Tab goes
-    // round the panel's controls.
-    setFocusPolicy(Qt::ClickFocus);
+    // The window takes the keys while no control holds the focus, but no click or Tab gives it the
+    // focus: a click on the title, the picture or a caption leaves it in the editor it is in.
+    setFocusPolicy(Qt::NoFocus);
 
     Image1 = new BackgroundImage(backgroundPicture(), this);
     createLabels();

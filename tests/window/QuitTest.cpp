@@ -70,6 +70,27 @@ private slots:
         QVERIFY(answerer.seen.empty());
     }
 
+    void aClickBesideTheControlsLeavesTheFocusInTheEditor()
+    {
+        TForm1 form;
+        form.show();
+        form.Label2DblClick();
+        focus(form.Edit1);
+        for (QWidget* place : {static_cast<QWidget*>(form.Label2), static_cast<QWidget*>(form.Image1),
+                               static_cast<QWidget*>(form.GroupBox1), static_cast<QWidget*>(form.GroupBox2),
+                               static_cast<QWidget*>(form.Label3), static_cast<QWidget*>(form.Label14)}) {
+            QTest::mouseClick(place, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+            QCOMPARE(QApplication::focusWidget(), form.Edit1);
+        }
+        QTest::mouseDClick(form.Label2, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+        QVERIFY(form.GroupBox1->isVisible());
+        QCOMPARE(QApplication::focusWidget(), form.Edit1);
+        MessageBoxAnswerer answerer;
+        pressEscape();
+        QTest::qWait(20);
+        QVERIFY(answerer.seen.empty());
+    }
+
     void cancellingThePanelGivesEscBackToTheWindow()
     {
         TForm1 form;
