@@ -296,7 +296,7 @@ private slots:
         QTest::newRow("countdown color") << "shijian_color"
                                          << "0x";
         QTest::newRow("end date") << "shijian_1end"
-                                  << "2027-6-7";
+                                  << "2027/6/31";
         QTest::newRow("end time") << "shijian_2end"
                                   << "shijian_2end";
     }
