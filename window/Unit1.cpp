@@ -114,9 +114,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     Timer1 = new SecondTimer(this);
     Timer1->onTimer = [this] { tick(); };
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        connect(screen, &QScreen::geometryChanged, this, [this] { fillScreen(); });
-    fillScreen();
+    followScreen(screen());
     Image1->prepare(size());
     Application::guard([this] { FormCreate(); });
 }
@@ -220,20 +218,32 @@ void TForm1::setPanelTabOrder()
         setTabOrder(order[i - 1], order[i]);
 }
 
+// The window fills the screen it is on: again when that screen changes its size or scaling, and
+// the next one when it is moved to another screen or its screen goes (a projector unplugged).
+void TForm1::followScreen(QScreen* screen)
+{
+    disconnect(screenGeometryChanges);
+    if (screen)
+        screenGeometryChanges = connect(screen, &QScreen::geometryChanged, this, &TForm1::fillScreen);
+    fillScreen();
+}
+
 // Also without a window manager (kiosk machines, a virtual X server), where asking for full
 // screen alone leaves the window at its first size.
 void TForm1::fillScreen()
 {
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        setGeometry(screen->geometry());
+    if (const QScreen* current = screen())
+        setGeometry(current->geometry());
 }
 
 void TForm1::showEvent(QShowEvent* event)
 {
     if (event->spontaneous())
         return;
-    if (QWindow* window = windowHandle())
+    if (QWindow* window = windowHandle()) {
         window->installEventFilter(this);
+        connect(window, &QWindow::screenChanged, this, &TForm1::followScreen, Qt::UniqueConnection);
+    }
     Application::guard([this] { FormShow(); });
 }
 

@@ -30,6 +30,8 @@ extern std::string EndTitleText;
 
 // The one window: the background picture, the title and the countdown over it, and the settings
 // panel, hidden until the title is double-clicked.
+class QScreen;
+
 class TForm1 : public QWidget {
 public:
     explicit TForm1(QWidget* parent = nullptr);
@@ -105,6 +107,7 @@ private:
     void createOtherGroup();
     void createButtons();
     void setPanelTabOrder();
+    void followScreen(QScreen* screen);
     void fillScreen();
     void tick();
     void reportTickError(const std::string& message);
@@ -113,6 +116,7 @@ private:
     ProfileFile::Values editorValues() const;
     ProfileFile::Values valuesToSave() const;
 
+    QMetaObject::Connection screenGeometryChanges; // of the screen the window fills
     bool tickReportOpen = false;
     std::optional<std::string> waitingTickReport;
     // The keys whose editors have not received their stored value, with what the editor held then:
