@@ -2,7 +2,9 @@
 
 #include "toolkit/Application.h"
 #include "toolkit/ColorValue.h"
+#include "toolkit/QtCompat.h"
 
+#include <QFontInfo>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTextLine>
@@ -22,7 +24,7 @@ ShownText shownText(const std::string& caption)
 {
     const QString source = QString::fromStdString(caption);
     ShownText shown;
-    for (qsizetype i = 0; i < source.size(); ++i) {
+    for (qtcompat::TextIndex i = 0; i < source.size(); ++i) {
         if (source[i] == QLatin1Char('&')) {
             if (i + 1 < source.size() && source[i + 1] == QLatin1Char('&'))
                 shown.text += source[++i];
@@ -40,6 +42,24 @@ ShownText shownText(const std::string& caption)
     if (shown.text.isEmpty())
         shown.text = QStringLiteral(" ");
     return shown;
+}
+
+// Windows' dialog face "MS Sans Serif" is a bitmap face in a few sizes. Where none of them comes
+// near the size asked for, it is drawn as Windows draws its dialogs, in the scalable faces of its
+// design; elsewhere it is scalable already, or stood in for by one.
+void keepTheSize(QFont& font)
+{
+    if (font.family().compare(QStringLiteral("MS Sans Serif"), Qt::CaseInsensitive) != 0)
+        return;
+    const int asked = font.pixelSize();
+    if (std::abs(QFontInfo(font).pixelSize() - asked) * 4 <= asked)
+        return;
+    for (const QString& scalable : {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Tahoma")}) {
+        if (qtcompat::hasFontFamily(scalable)) {
+            font.setFamily(scalable);
+            return;
+        }
+    }
 }
 
 } // namespace
@@ -127,6 +147,7 @@ void Label::setUpFont()
     // Qt cannot draw a height of zero or below; such sizes draw at the smallest height.
     font.setPixelSize(std::max(1, std::abs(fontPixelHeight())));
     font.setBold(m_fontBold);
+    keepTheSize(font);
 }
 
 void Label::layOut()

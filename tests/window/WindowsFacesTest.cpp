@@ -10,12 +10,12 @@ namespace {
 
 const char* const title = "距离2027年高考**还有";
 
-QImage drawn(const char* face, const char* text, bool bold)
+QImage drawn(const char* face, const char* text, bool bold, int size = 72)
 {
     QWidget window;
     Label label(&window);
     label.setFontName(face);
-    label.setFontSize(72);
+    label.setFontSize(size);
     label.setFontBold(bold);
     label.setFontColor(0);
     label.setCaption(text);
@@ -31,6 +31,21 @@ int inkOf(const QImage& image)
             ink += 255 - qGray(image.pixel(x, y));
     }
     return ink;
+}
+
+// The rows that hold any ink.
+int inkHeight(const QImage& image)
+{
+    int rows = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128) {
+                ++rows;
+                break;
+            }
+        }
+    }
+    return rows;
 }
 
 } // namespace
@@ -67,6 +82,20 @@ private slots:
         const int regular = inkOf(drawn("微软雅黑", "距离高考还有", false));
         const int bold = inkOf(drawn("微软雅黑", "距离高考还有", true));
         QVERIFY2(bold > regular * 6 / 5, qPrintable(QStringLiteral("%1 against %2").arg(bold).arg(regular)));
+    }
+
+    // On Windows the window's face, "MS Sans Serif", is a bitmap face of a few small sizes; the
+    // countdown drawn in it at 66 points stands as tall as in a scalable face.
+    void theDesignFaceTakesAnySize()
+    {
+        const char* scalable = qtcompat::hasFontFamily(QStringLiteral("Tahoma")) ? "Tahoma" : "Noto Sans CJK SC";
+        const int expected = inkHeight(drawn(scalable, "0123456789", false, 66));
+        QVERIFY(expected > 50);
+        for (bool bold : {false, true}) {
+            const int height = inkHeight(drawn("MS Sans Serif", "0123456789", bold, 66));
+            QVERIFY2(std::abs(height - expected) * 10 <= expected,
+                     qPrintable(QStringLiteral("%1 pixels against %2").arg(height).arg(expected)));
+        }
     }
 
     void theChooserStillShowsNothingForAMissingFace()
