@@ -1,5 +1,7 @@
 #include "toolkit/PieceShaper.h"
 
+#include "toolkit/QtCompat.h"
+
 #include <QGlyphRun>
 #include <QTextLayout>
 
@@ -9,7 +11,7 @@
 namespace {
 
 // A countdown's line has a few runs of characters; a cache past this is not one.
-constexpr qsizetype mostRuns = 100;
+constexpr qtcompat::TextIndex mostRuns = 100;
 
 bool isDigit(QChar character)
 {
@@ -22,17 +24,17 @@ bool isChinese(QChar character)
 }
 
 struct Piece {
-    qsizetype digitsEnd = -1;
-    qsizetype end = -1;
+    qtcompat::TextIndex digitsEnd = -1;
+    qtcompat::TextIndex end = -1;
 };
 
 // The piece that starts at `start`, with an end of -1 where no piece starts there.
-Piece pieceAt(const QString& line, qsizetype start)
+Piece pieceAt(const QString& line, qtcompat::TextIndex start)
 {
-    qsizetype end = start;
+    qtcompat::TextIndex end = start;
     while (end < line.size() && isDigit(line[end]))
         ++end;
-    const qsizetype digitsEnd = end;
+    const qtcompat::TextIndex digitsEnd = end;
     while (end < line.size() && isChinese(line[end]))
         ++end;
     return digitsEnd > start && end > digitsEnd ? Piece{digitsEnd, end} : Piece{};
@@ -53,7 +55,7 @@ bool PieceShaper::canShape(const QString& line)
 {
     if (line.isEmpty())
         return false;
-    for (qsizetype start = 0; start < line.size();) {
+    for (qtcompat::TextIndex start = 0; start < line.size();) {
         start = pieceAt(line, start).end;
         if (start < 0)
             return false;
@@ -69,7 +71,7 @@ PieceShaper::Line PieceShaper::shape(const QString& line, const QFont& lineFont)
     }
     // Copies, which share their glyphs: a run of characters added to the cache may move the others.
     std::vector<Part> parts;
-    for (qsizetype start = 0; start < line.size();) {
+    for (qtcompat::TextIndex start = 0; start < line.size();) {
         const Piece piece = pieceAt(line, start);
         const QString characters = line.mid(piece.digitsEnd, piece.end - piece.digitsEnd);
         AfterDigits& afterDigits = shapes[characters];
@@ -79,7 +81,7 @@ PieceShaper::Line PieceShaper::shape(const QString& line, const QFont& lineFont)
                 shape = shapeTogether(digit, characters);
             return *shape;
         };
-        for (qsizetype digit = start; digit < piece.digitsEnd; ++digit)
+        for (qtcompat::TextIndex digit = start; digit < piece.digitsEnd; ++digit)
             parts.push_back(shapedAfter(line[digit]).digit);
         parts.push_back(shapedAfter(line[piece.digitsEnd - 1]).characters);
         start = piece.end;

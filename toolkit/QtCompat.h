@@ -9,9 +9,14 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIconEngine>
+#include <QString>
 #include <QStringList>
 
 namespace qtcompat {
+
+// A position in a text: int in Qt 5, qsizetype in Qt 6. Qt 5's QString takes its index as int or
+// uint, between which a 64-bit qsizetype cannot choose.
+using TextIndex = decltype(QString().size());
 
 // Qt 6 made the font database's calls static; Qt 5 asks an instance of it.
 inline QStringList fontFamilies()
