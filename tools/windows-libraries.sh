@@ -3,9 +3,11 @@
 # packages, static and release. Each is built once and kept in a cache folder outside the build
 # folders, named by its version, the options it was built with and the compiler; later runs
 # reuse it.
-#   windows-libraries.sh     prints the two folders, Qt's and libjpeg's, as a CMake list
+#   windows-libraries.sh [i686 | x86_64]   prints the two folders, Qt's and libjpeg's, as a CMake list
+# i686 (the default) for the 32-bit release, x86_64 for the tests' 64-bit build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+arch=${1:-i686}
 
 cache=${OMBRIK_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/ombrik-countdown}
 toolchain=$PWD/cmake/mingw-w64.cmake
@@ -35,22 +37,26 @@ unpack() {
 
 # Options of each build; the cache folder is named after them. Qt 5.15 is the last Qt that runs on
 # Windows 7 and 8.1 and on 32-bit Windows; its own Windows code targets Windows 7 SP1 already.
+# Only what the program and its tests link is built: the modules Network, Sql, Xml, Concurrent and
+# PrintSupport are left out, and so is the Direct2D platform plugin, a second build of the Windows
+# one that is never loaded.
 jpeg_options=(-DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=ON -DCMAKE_BUILD_TYPE=Release)
 qt_options=(
   -opensource -confirm-license -release -static -static-runtime -xplatform win32-g++
   -nomake examples -nomake tests
   -no-dbus -no-opengl -no-icu -no-libjpeg -no-gif -no-openssl -no-sql-sqlite
   -qt-zlib -qt-libpng -qt-pcre -qt-freetype -qt-harfbuzz -no-fontconfig
-  -no-feature-tabletevent
+  -no-feature-tabletevent -no-feature-network -no-feature-sql -no-feature-xml -no-feature-concurrent
+  -no-feature-printer -no-direct2d
 )
 # A cache folder's name: a hash of what went into the build (its options, the compiler's version,
 # and for libjpeg the toolchain file's contents), not of any path: every clone shares the cache.
-hash_of() { printf '%s\n' "$@" "$(i686-w64-mingw32-g++-posix --version | head -n1)" | sha256sum | cut -c1-10; }
+hash_of() { printf '%s\n' "$@" "$("$arch-w64-mingw32-g++-posix" --version | head -n1)" | sha256sum | cut -c1-10; }
 
 build_jpeg() {
   local prefix=$1 source
   source=$(unpack libjpeg-turbo)
-  cmake -S "$source" -B "$source/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  cmake -S "$source" -B "$source/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DOMBRIK_WINDOWS_ARCH="$arch" \
     -DCMAKE_INSTALL_PREFIX="$prefix" "${jpeg_options[@]}" -Wno-dev >/dev/null
   cmake --build "$source/build" >/dev/null
   cmake --install "$source/build" >/dev/null
@@ -62,11 +68,11 @@ build_jpeg() {
 toolchain_links() {
   local folder=$1 tool
   mkdir -p "$folder"
-  for tool in /usr/bin/i686-w64-mingw32-*; do
+  for tool in "/usr/bin/$arch-w64-mingw32-"*; do
     ln -sf "$tool" "$folder/${tool##*/}"
   done
   for tool in gcc g++; do
-    ln -sf "/usr/bin/i686-w64-mingw32-$tool-posix" "$folder/i686-w64-mingw32-$tool"
+    ln -sf "/usr/bin/$arch-w64-mingw32-$tool-posix" "$folder/$arch-w64-mingw32-$tool"
   done
 }
 
@@ -78,10 +84,10 @@ build_qt() {
   # Beside the source, not in it: built in a folder inside its source, Qt 5 installs from wrong paths.
   mkdir -p "$folder/build"
   # Its output goes to a log, whose end is shown if the build fails.
-  if ! (cd "$folder/build" &&
+  if ! (cd "$folder/build" && export MAKEFLAGS=-j"$(nproc)" &&
     "$source/configure" -prefix "$prefix" "${qt_options[@]}" \
-      -device-option CROSS_COMPILE="$folder/toolchain/i686-w64-mingw32-" &&
-    make -j"$(nproc)" && make install) >"$folder/build.log" 2>&1; then
+      -device-option CROSS_COMPILE="$folder/toolchain/$arch-w64-mingw32-" &&
+    make && make install) >"$folder/build.log" 2>&1; then
     tail -n 40 "$folder/build.log" >&2
     exit 1
   fi
@@ -98,8 +104,8 @@ upstream_version() {
 
 qt_version=$(upstream_version qtbase5-dev)
 jpeg_version=$(upstream_version libjpeg62-turbo-dev)
-jpeg_prefix=$cache/windows-x86-jpeg-$jpeg_version-$(hash_of "${jpeg_options[@]}" "$(sha256sum <"$toolchain")")
-qt_prefix=$cache/windows-x86-qt-$qt_version-$(hash_of "${qt_options[@]}")
+jpeg_prefix=$cache/windows-$arch-jpeg-$jpeg_version-$(hash_of "${jpeg_options[@]}" "$(sha256sum <"$toolchain")")
+qt_prefix=$cache/windows-$arch-qt-$qt_version-$(hash_of "${qt_options[@]}")
 
 if [[ ! -f $jpeg_prefix/.complete || ! -f $qt_prefix/.complete ]]; then
   ensure_sources
