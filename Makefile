@@ -40,11 +40,12 @@ tidy: build
 	@tools/tidy.sh $(BUILD_DIR)
 
 # The program and its tests cross-built for Windows with mingw-w64 (build-windows/) and run under
-# Wine, on a virtual X server where there is no display.
+# Wine, on a virtual X server where there is no display. On a machine that runs no 32-bit program,
+# Wine runs them built for 64-bit Windows (build-windows-x86_64/).
 test-windows: deps
 	@tools/install-deps.sh windows
 	@tools/windows-build.sh
-	cd build-windows && ../tools/with-display.sh ctest --output-on-failure --timeout 600
+	@tools/windows-test.sh
 
 # The program for Windows (7 SP1 to 11, 32-bit and 64-bit), a 32-bit program cross-built with
 # mingw-w64 against a static Qt 5.15 and libjpeg built once from Debian's source packages (kept in

@@ -6,7 +6,7 @@ set -euo pipefail
 build=build-release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOMBRIK_BENCH=ON >/dev/null
 cmake --build "$build" >/dev/null
-tools/windows-build.sh >/dev/null
+read -r windows_build wine < <(tools/wine-build.sh 2>/dev/null)
 
 declare -A figure
 
@@ -43,12 +43,12 @@ wine_measure() {
   local work
   work=$(mktemp -d)
   mkdir -p "$work/zy"
-  cp build-windows/ombrik-countdown.exe "$work/"
+  cp "$windows_build/ombrik-countdown.exe" "$work/"
   cp resources/opt.ini "$work/zy/"
-  export WINEPREFIX=$PWD/build-windows/wine-prefix-bench WINEDEBUG=-all
-  tools/wine.sh /usr/lib/wine/wine wineboot >/dev/null 2>&1
+  export WINEPREFIX=$PWD/$windows_build/wine-prefix-bench WINEDEBUG=-all
+  tools/wine.sh "$wine" wineboot >/dev/null 2>&1
   /usr/lib/wine/wineserver -p
-  "$build/bench/program-bench" "$work/ombrik-countdown.exe" 30 5 env LC_ALL=zh_CN.UTF-8 "$PWD/tools/wine.sh" /usr/lib/wine/wine
+  "$build/bench/program-bench" "$work/ombrik-countdown.exe" 30 5 env LC_ALL=zh_CN.UTF-8 "$PWD/tools/wine.sh" "$wine"
   /usr/lib/wine/wineserver -k
   rm -rf "$work"
 }
@@ -73,7 +73,12 @@ for pair in "first_frame_ms|start to first frame with title and countdown, ms|â‰
 done
 
 echo
-echo "The Windows program under 32-bit Wine (not Windows' own figures; what a change costs there):"
+if [[ $windows_build == build-windows ]]; then
+  echo "The Windows program under 32-bit Wine (not Windows' own figures; what a change costs there):"
+else
+  echo "The Windows program built for 64-bit Windows, under 64-bit Wine: this machine runs no 32-bit"
+  echo "program (not Windows' own figures; what a change costs there):"
+fi
 echo
 row "figure" "1920 Ã— 1080" "" ""
 row "---" "---" "" ""

@@ -18,7 +18,9 @@ case ${1:-} in
   fuzz) packages+=(clang libclang-rt-14-dev) ;;
   bench) packages+=(libbenchmark-dev) ;;
   tidy) packages+=(clang-tidy) ;;
-  windows) packages+=(dpkg-dev nasm qttranslations5-l10n xdotool x11-utils x11-apps fonts-wine) ;;
+  # The 64-bit compilers and Wine, for machines that run no 32-bit program (tools/wine-build.sh).
+  windows) packages+=(dpkg-dev nasm qttranslations5-l10n xdotool x11-utils x11-apps fonts-wine
+    g++-mingw-w64-x86-64-posix wine64) ;;
 esac
 
 missing=()

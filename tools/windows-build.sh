@@ -1,16 +1,24 @@
 #!/usr/bin/env bash
-# The Windows program and its tests, cross-built in build-windows/ against the cached Qt and
-# libjpeg (tools/windows-libraries.sh builds them the first time).
-#   windows-build.sh           builds them
+# The Windows program and its tests, cross-built against the cached Qt and libjpeg
+# (tools/windows-libraries.sh builds them the first time).
+#   windows-build.sh           builds the release's 32-bit build in build-windows/
 #   windows-build.sh package   also packs the release: build-windows/ombrik-countdown-<version>-windows.zip
+#   windows-build.sh x86_64    builds the same for 64-bit Windows in build-windows-x86_64/, for
+#                              the tests where no 32-bit program runs (tools/wine-build.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-prefixes=$(tools/windows-libraries.sh)
-cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
+arch=i686 folder=build-windows
+if [[ ${1:-} == x86_64 ]]; then
+  arch=x86_64 folder=build-windows-x86_64
+fi
+prefixes=$(tools/windows-libraries.sh "$arch")
+# The libraries' folders are named by their options: what CMake found in earlier ones it looks
+# for again.
+cmake -S . -B "$folder" -G Ninja -U 'JPEG_*' -U 'Qt5*_DIR' -DCMAKE_BUILD_TYPE=Release -DOMBRIK_WINDOWS_ARCH="$arch" \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" -DCMAKE_FIND_ROOT_PATH="$prefixes" \
   -DCMAKE_PREFIX_PATH="$prefixes" -DOMBRIK_WINDOW=ON -DOMBRIK_WERROR=ON >/dev/null
-cmake --build build-windows
+cmake --build "$folder"
 
 [[ ${1:-} == package ]] || exit 0
 

@@ -4,13 +4,13 @@
 # brings the system's question "提示" and No keeps it running, Yes ends it, and a save through the
 # panel writes zy/opt.ini in code page 936 and ends it. Then at 150 % display scaling: it fills the
 # screen, the title stands 1.5 times as tall, and the settings panel opens inside the screen.
-#   EndToEndTest.sh <program.exe> <opt.ini as shipped> <wine prefix of its own>
+#   EndToEndTest.sh <program.exe> <opt.ini as shipped> <wine prefix of its own> <wine>
 set -euo pipefail
 program=$1 shipped=$2
 # Wine takes its code page from this name, whether or not the host has the locale.
 export WINEPREFIX=$(realpath -m "$3") WINEDEBUG=-all LC_ALL=C.UTF-8
 here=$(cd "$(dirname "$0")" && pwd)
-wine=("$here/../../tools/wine.sh" /usr/lib/wine/wine)
+wine=("$here/../../tools/wine.sh" "$4")
 
 work=$(mktemp -d)
 display_file=$work/display
