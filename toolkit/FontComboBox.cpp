@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <algorithm>
 
@@ -11,8 +12,12 @@ FontComboBox::FontComboBox(QWidget* parent) : QComboBox(parent)
 {
     setEditable(false);
     setMaxVisibleItems(14);
-    // Fusion drops the list down as a menu, as tall as the screen allows; it keeps its 14 rows.
-    setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    // Fusion drops the list down as a menu, as tall as the screen allows; it keeps its 14 rows,
+    // as the Windows styles' list does.
+    QStyleOptionComboBox box;
+    initStyleOption(&box);
+    if (style()->styleHint(QStyle::SH_ComboBox_Popup, &box, this))
+        setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     // Qt lists fontconfig's generic names beside the real families; they are no face to choose.
     const QStringList generic = {QStringLiteral("Monospace"), QStringLiteral("Sans Serif"), QStringLiteral("Serif")};
     QStringList families;
