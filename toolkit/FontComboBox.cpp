@@ -12,12 +12,6 @@ FontComboBox::FontComboBox(QWidget* parent) : QComboBox(parent)
 {
     setEditable(false);
     setMaxVisibleItems(14);
-    // Fusion drops the list down as a menu, as tall as the screen allows; it keeps its 14 rows,
-    // as the Windows styles' list does.
-    QStyleOptionComboBox box;
-    initStyleOption(&box);
-    if (style()->styleHint(QStyle::SH_ComboBox_Popup, &box, this))
-        setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     // Qt lists fontconfig's generic names beside the real families; they are no face to choose.
     const QStringList generic = {QStringLiteral("Monospace"), QStringLiteral("Sans Serif"), QStringLiteral("Serif")};
     QStringList families;
@@ -36,6 +30,13 @@ FontComboBox::FontComboBox(QWidget* parent) : QComboBox(parent)
 
 void FontComboBox::showPopup()
 {
+    // Fusion drops the list down as a menu, as tall as the screen allows; it keeps its 14 rows,
+    // as the Windows styles' list does. Set here, not at the start: a style sheet costs most of a
+    // megabyte, which a countdown that nobody sets up never needs.
+    QStyleOptionComboBox box;
+    initStyleOption(&box);
+    if (style()->styleHint(QStyle::SH_ComboBox_Popup, &box, this))
+        setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     int widest = 0;
     for (int i = 0; i < count(); ++i)
         widest = std::max(widest, view()->fontMetrics().horizontalAdvance(itemText(i)));
