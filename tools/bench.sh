@@ -47,6 +47,8 @@ wine_measure() {
   cp resources/opt.ini "$work/zy/"
   export WINEPREFIX=$PWD/$windows_build/wine-prefix-bench WINEDEBUG=-all
   tools/wine.sh "$wine" wineboot >/dev/null 2>&1
+  # A server that stays: the one wineboot started has to end first.
+  /usr/lib/wine/wineserver -w
   /usr/lib/wine/wineserver -p
   "$build/bench/program-bench" "$work/ombrik-countdown.exe" 30 5 env LC_ALL=zh_CN.UTF-8 "$PWD/tools/wine.sh" "$wine"
   /usr/lib/wine/wineserver -k
