@@ -9,9 +9,9 @@ class QToolButton;
 
 // An integer spinner from 0 to 1000 that cannot be typed in: a minus button on the left and a plus
 // button on the right step by the increment (as do the arrow keys, the keypad's minus and plus and
-// each notch of the mouse wheel); Page Up and Page Down, and the wheel with Ctrl held, step by 10. A held button
-// repeats after 400 ms, then every 100 ms. The changing handler runs only when the value really
-// changes, with the value about to be taken; it may refuse the change.
+// each notch of the mouse wheel); Page Up and Page Down, and the wheel with Ctrl held, step by 10.
+// A held button repeats after 400 ms, then every 100 ms. The changing handler runs only when the
+// value really changes, with the value about to be taken; it may refuse the change.
 class Spinner : public QWidget {
 public:
     using ChangingHandler = std::function<void(Spinner& sender, int newValue, bool& allowChange)>;
