@@ -238,7 +238,9 @@ private slots:
         });
         watch.start(1);
         form.show();
-        QTRY_VERIFY(windowOnScreenAtTheReport.has_value());
+        // The first tick comes within a second; the rest of the limit is for a loaded machine, where
+        // this wait once took 9 seconds.
+        QTRY_VERIFY_WITH_TIMEOUT(windowOnScreenAtTheReport.has_value(), 20000);
         QVERIFY(*windowOnScreenAtTheReport);
         QVERIFY(answerer.seen[0].text.endsWith(QStringLiteral("' is not a valid integer value.")));
     }
