@@ -26,6 +26,11 @@ std::int32_t narrow(std::int64_t count)
     return integertext::toInt32(std::to_string(count));
 }
 
+std::int32_t remainingSeconds(std::string_view endDate, std::string_view endTime, DateTime now)
+{
+    return narrow(distanceInSeconds(endMoment(endDate, endTime), now));
+}
+
 Fields split(std::int32_t seconds)
 {
     return Fields{

@@ -28,6 +28,9 @@ std::int64_t distanceInSeconds(DateTime end, DateTime now);
 // Throws ConvertError "'<count>' is not a valid integer value" for 2,147,483,648 or more.
 std::int32_t narrow(std::int64_t count);
 
+// The count a tick at `now` carries for these end texts; throws as endMoment and narrow do.
+std::int32_t remainingSeconds(std::string_view endDate, std::string_view endTime, DateTime now);
+
 Fields split(std::int32_t seconds);
 
 // A number of at least two digits: 7 reads "07", 100 reads "100".

@@ -369,6 +369,7 @@ void TForm1::tick()
 {
     try {
         Timer1Timer();
+        reportedEndMoment.reset();
     } catch (const std::exception& error) {
         reportTickError(error.what());
     }
@@ -376,16 +377,20 @@ void TForm1::tick()
 
 // While a tick's report is on screen, later failing ticks open none, whatever their text (a count
 // too large changes with every second): on a screen nobody watches, reports must not pile up.
-// Ticks that succeed go on behind it. Before the window is first on screen a report waits for it,
+// Ticks that succeed go on behind it. Once closed, a report of the same end moment comes back only
+// after a tick has succeeded: otherwise it would be back at once, burying the title's double-click
+// and the Esc question that mend it. Before the window is first on screen a report waits for it,
 // so that it does not stand over a black screen.
 void TForm1::reportTickError(const std::string& message)
 {
-    if (tickReportOpen)
+    const std::string endMoment = EndDateText + ' ' + EndTimeText;
+    if (tickReportOpen || reportedEndMoment == endMoment)
         return;
     if (!isOnScreen()) {
         waitingTickReport = message;
         return;
     }
+    reportedEndMoment = endMoment;
     tickReportOpen = true;
     Application::reportError(message);
     tickReportOpen = false;
@@ -462,9 +467,19 @@ ProfileFile::Values TForm1::valuesToSave() const
     return values;
 }
 
+// The end moment the pickers would save, as the tick reads it from the next start on: one that it
+// cannot count down to (a year typed 2207 for 2027) would leave the display dead from then on.
+void TForm1::checkEndMomentCountable() const
+{
+    const DateTimeFormat& forms = DateTimeFormat::user();
+    countdown::remainingSeconds(forms.formatDate(DateTimePicker1->value()), forms.formatTime(DateTimePicker2->value()),
+                                Clock::now());
+}
+
 void TForm1::RzButton1Click()
 {
     try {
+        checkEndMomentCountable();
         SettingsFile().write(valuesToSave());
         messagedialog::inform("保存成功！软件即将关闭，请重新打开。");
         Application::terminate();

@@ -115,9 +115,11 @@ private:
     void loadEditor(std::string_view key, const std::function<void()>& load);
     ProfileFile::Values editorValues() const;
     ProfileFile::Values valuesToSave() const;
+    void checkEndMomentCountable() const;
 
     QMetaObject::Connection screenGeometryChanges; // of the screen the window fills
     bool tickReportOpen = false;
+    std::optional<std::string> reportedEndMoment; // the end texts of the last tick report, until a tick succeeds
     std::optional<std::string> waitingTickReport;
     // The keys whose editors have not received their stored value, with what the editor held then:
     // as long as it still holds that, the save leaves the key in the file as it is.

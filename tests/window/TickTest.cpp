@@ -1,6 +1,7 @@
-// The once-a-second tick, on a clock the test sets.
+// The once-a-second tick, on a clock the test sets. The last test saves, which ends the application.
 #include "WindowTestSupport.h"
 #include "core/Countdown.h"
+#include "core/SettingsFile.h"
 #include "support/TestClock.h"
 #include "support/Throws.h"
 #include "toolkit/Application.h"
@@ -123,16 +124,12 @@ private slots:
         MessageBoxAnswerer answerer;
         TForm1 form;
         form.show();
-        // The start's message, then the report of the first tick, once the window is on screen;
-        // the next ticks report the same.
+        // The start's message, then the report of the first tick, once the window is on screen.
         QTRY_VERIFY(answerer.seen.size() >= 2);
         QCOMPARE(answerer.seen[0].text, QStringLiteral("有错!请查验。"));
         QCOMPARE(answerer.seen[1].text, QStringLiteral("'shijian_1end 9:00:00' is not a valid date and time."));
         QCOMPARE(answerer.seen[1].icon, QMessageBox::Critical);
         QVERIFY(throws<std::exception>([&] { form.Timer1Timer(); }));
-        const std::size_t reports = answerer.seen.size();
-        QTRY_VERIFY_WITH_TIMEOUT(answerer.seen.size() > reports, 3000);
-        QCOMPARE(answerer.seen.back().text, answerer.seen[1].text);
         QVERIFY(form.Timer1->isEnabled());
         QCOMPARE(form.Label14->caption(), std::string());
         QCOMPARE(form.Label2->pos(), QPoint(40, 150));
@@ -161,14 +158,12 @@ private slots:
     void oneReportAtATimeWhileGoodTicksGoOn()
     {
         SettingsOnDisk settings;
-        settings.write(SettingsOnDisk::complete({{"shijian_1end", "<absent>"}}));
+        settings.write(SettingsOnDisk::complete({{"shijian_1end", "2207/6/7"}}));
         TestClock clock(today);
         MessageBoxAnswerer answerer;
+        answerer.hold(true);
         TForm1 form;
         form.show();
-        QTRY_VERIFY(answerer.seen.size() >= 2);
-        answerer.hold(true);
-        const std::size_t answered = answerer.seen.size();
         std::string shownBehindTheReport;
         QTimer::singleShot(1500, [] { EndDateText = "2027/6/7"; });
         QTimer::singleShot(3300, [&] {
@@ -176,10 +171,10 @@ private slots:
             answerer.hold(false);
         });
         QTest::qWait(3600);
-        // After the start's message and the first tick's report, answered: one more report that
-        // stays open while the ticks behind it fail the same way, and then succeed.
-        QCOMPARE(answerer.seen.size(), answered + 1);
-        QCOMPARE(answerer.seen.back().text, QStringLiteral("'shijian_1end 9:00:00' is not a valid date and time."));
+        // The first tick's report stays open while the ticks behind it fail the same way, and then
+        // succeed.
+        QCOMPARE(answerer.seen.size(), std::size_t(1));
+        QCOMPARE(answerer.seen[0].text, QStringLiteral("'5695225200' is not a valid integer value."));
         QCOMPARE(shownBehindTheReport,
                  countdown::countdownText(countdown::narrow(countdown::distanceInSeconds(end, today))));
     }
@@ -215,12 +210,40 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(seenWhileOpen.has_value(), 60000);
         QCOMPARE(*seenWhileOpen, std::size_t(1));
         QVERIFY(answerer.seen[0].text.endsWith(QStringLiteral("' is not a valid integer value.")));
-        // Once it is closed, the next failing tick reports again.
+    }
+
+    // A failing tick's report comes back only after a tick has succeeded or another end moment fails.
+    void aReportOfTheSameEndMomentIsNotShownAgain()
+    {
+        SettingsOnDisk settings;
+        settings.write(SettingsOnDisk::complete({{"shijian_1end", "2207/6/7"}}));
+        TestClock clock(today);
+        MessageBoxAnswerer answerer;
+        TForm1 form;
+        form.show();
+        QTRY_VERIFY(!answerer.seen.empty());
         QTRY_VERIFY(!QApplication::activeModalWidget());
-        const std::size_t reports = answerer.seen.size();
+        clock.advanceSeconds(1);
         form.Timer1->onTimer();
-        QCOMPARE(answerer.seen.size(), reports + 1);
-        QVERIFY(answerer.seen.back().text != answerer.seen[0].text);
+        QTest::qWait(50);
+        QCOMPARE(answerer.seen.size(), std::size_t(1));
+        QCOMPARE(answerer.seen[0].text, QStringLiteral("'5695225200' is not a valid integer value."));
+        QVERIFY(form.Timer1->isEnabled());
+
+        // Another end moment fails: reported.
+        EndDateText = "2207/6/31";
+        form.Timer1->onTimer();
+        QTRY_COMPARE(answerer.seen.size(), std::size_t(2));
+        QCOMPARE(answerer.seen[1].text, QStringLiteral("'2207/6/31 9:00:00' is not a valid date and time."));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+
+        // A tick that succeeds, then the same failure again: reported once more.
+        EndDateText = "2027/6/7";
+        form.Timer1->onTimer();
+        EndDateText = "2207/6/31";
+        form.Timer1->onTimer();
+        QTRY_COMPARE(answerer.seen.size(), std::size_t(3));
+        QCOMPARE(answerer.seen[2].text, answerer.seen[1].text);
     }
 
     void theFirstTicksReportWaitsForTheWindow()
@@ -271,6 +294,37 @@ private slots:
         const int remaining = form.Timer1->remainingMilliseconds();
         QVERIFY(remaining <= delay);
         QVERIFY(remaining >= delay - sinceArmed.elapsed() - 5);
+    }
+
+    // With an end moment typed by hand that the tick cannot count down to, the report comes once,
+    // and the panel mends it.
+    void aTeacherMendsAnEndMomentThatCannotBeCounted()
+    {
+        SettingsOnDisk settings;
+        settings.write(SettingsOnDisk::complete({{"shijian_1end", "2207/6/7"}}));
+        TestClock clock(today);
+        MessageBoxAnswerer answerer;
+        TForm1 form;
+        form.show();
+        QTRY_COMPARE(answerer.seen.size(), std::size_t(1));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        for (int second = 0; second < 10; ++second) {
+            clock.advanceSeconds(1);
+            QTest::qWait(1000);
+        }
+        QCOMPARE(answerer.seen.size(), std::size_t(1));
+        QTest::mouseDClick(form.Label2, Qt::LeftButton);
+        QVERIFY(form.GroupBox1->isVisible());
+        form.DateTimePicker1->setDate(moment(2027, 6, 7));
+        QTest::mouseClick(form.RzButton1, Qt::LeftButton);
+        QCOMPARE(answerer.seen.back().text, QStringLiteral("保存成功！软件即将关闭，请重新打开。"));
+        QCOMPARE(SettingsFile(SettingsOnDisk::path()).read("shijian_1end"),
+                 DateTimeFormat::user().formatDate(moment(2027, 6, 7)));
+
+        TForm1 next;
+        next.show();
+        QCOMPARE(next.Label14->caption(),
+                 countdown::countdownText(countdown::narrow(countdown::distanceInSeconds(end, clock.now()))));
     }
 };
 
