@@ -1,3 +1,4 @@
+#include "core/SettingsFile.h"
 #include "toolkit/Application.h"
 #include "toolkit/ProcessEnvironment.h"
 #include "toolkit/QtCompat.h"
@@ -5,6 +6,24 @@
 #include "window/Unit1.h"
 
 #include <QApplication>
+#include <QFile>
+
+namespace {
+
+// A program copied without its folder zy, the commonest slip, starts with the settings it ships
+// with instead of a black screen and a report every second. Where they cannot be written (a
+// read-only folder) it starts as it would have.
+void writeShippedSettingsIfMissing()
+{
+    QFile shipped(QStringLiteral(":/opt.ini"));
+    shipped.open(QIODevice::ReadOnly);
+    const QByteArray bytes = shipped.readAll();
+    try {
+        SettingsFile().createIfMissing(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    } catch (const FileWriteError&) {}
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -18,6 +37,7 @@ int main(int argc, char* argv[])
     Application::useChineseTexts();
     Application::substituteWindowsFaces();
     Application::setTitle("Ombrik倒计时软件");
+    writeShippedSettingsIfMissing();
     const ScreenKeeper screenKeeper;
     TForm1 Form1;
     Form1.show();

@@ -222,3 +222,16 @@ void ProfileFile::writeStrings(std::string_view section, const Values& values) c
         throw FileWriteError("Unable to write to " + pathText(m_path));
     }
 }
+
+void ProfileFile::createIfMissing(std::string_view bytes) const
+{
+    std::error_code error;
+    if (std::filesystem::symlink_status(m_path, error).type() != std::filesystem::file_type::not_found)
+        return;
+    try {
+        std::filesystem::create_directory(m_path.parent_path());
+        atomicfile::replace(m_path, bytes);
+    } catch (const std::exception&) {
+        throw FileWriteError("Unable to write to " + pathText(m_path));
+    }
+}

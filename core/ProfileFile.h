@@ -38,6 +38,11 @@ public:
     // Throws FileWriteError "Unable to write to <path>".
     void writeStrings(std::string_view section, const Values& values) const;
 
+    // Writes `bytes` as the whole file, making the folder it is in (not that folder's parents),
+    // only where nothing stands at the path yet: an existing file, however broken, is kept.
+    // Throws FileWriteError "Unable to write to <path>".
+    void createIfMissing(std::string_view bytes) const;
+
 private:
     std::filesystem::path m_path;
 };

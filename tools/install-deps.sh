@@ -11,7 +11,7 @@ packages=(
   make cmake ninja-build g++ clang-format
   googletest libgtest-dev
   qt6-base-dev qt6-translations-l10n libjpeg62-turbo-dev fonts-noto-cjk
-  xvfb x11-xserver-utils libxss-dev dbus-daemon
+  xvfb x11-xserver-utils x11-utils x11-apps libxss-dev dbus-daemon
   g++-mingw-w64-i686-posix wine32:i386
 )
 case ${1:-} in
@@ -19,7 +19,7 @@ case ${1:-} in
   bench) packages+=(libbenchmark-dev) ;;
   tidy) packages+=(clang-tidy) ;;
   # The 64-bit compilers and Wine, for machines that run no 32-bit program (tools/wine-build.sh).
-  windows) packages+=(dpkg-dev nasm qttranslations5-l10n xdotool x11-utils x11-apps fonts-wine
+  windows) packages+=(dpkg-dev nasm qttranslations5-l10n xdotool fonts-wine
     g++-mingw-w64-x86-64-posix wine64) ;;
 esac
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <future>
 
 #ifndef _WIN32
@@ -180,6 +181,41 @@ TEST(ProfileFile, CreatesAMissingFile)
     file.writeStrings("canshu", {{"biaoti_text", "高考"}});
     EXPECT_EQ(readBytes(file.path()), "[canshu]\r\nbiaoti_text=\xB8\xDF\xBF\xBC\r\n");
     EXPECT_EQ(folder.entryCount(), 1u);
+}
+
+// A program copied alone gets its shipped settings; whatever already stands there is kept.
+TEST(ProfileFile, CreatesAMissingFileAndItsFolderOnly)
+{
+    const std::string shipped = "[canshu]\r\nbiaoti_text=\xB8\xDF\xBF\xBC\r\n";
+    const std::pair<const char*, std::function<void(const std::filesystem::path&)>> existing[] = {
+        {"a broken file", [](const auto& path) { writeBytes(path, "\xFF\xFE[can"); }},
+        {"an empty file", [](const auto& path) { writeBytes(path, ""); }},
+        {"a folder", [](const auto& path) { std::filesystem::create_directory(path); }},
+    };
+    for (const auto& [name, arrange] : existing) {
+        TemporaryFolder folder;
+        const ProfileFile file(folder / "zy" / "opt.ini");
+        std::filesystem::create_directory(folder / "zy");
+        arrange(file.path());
+        const bool wasFile = std::filesystem::is_regular_file(file.path());
+        const std::string before = wasFile ? readBytes(file.path()) : std::string();
+        file.createIfMissing(shipped);
+        EXPECT_EQ(std::filesystem::is_regular_file(file.path()), wasFile) << name;
+        if (wasFile) {
+            EXPECT_EQ(readBytes(file.path()), before) << name;
+        }
+    }
+
+    TemporaryFolder folder;
+    const ProfileFile file(folder / "zy" / "opt.ini");
+    file.createIfMissing(shipped);
+    EXPECT_EQ(readBytes(file.path()), shipped);
+    EXPECT_EQ(folder.entryCount(), 1u);
+
+    // Where zy cannot be made, nothing is written.
+    const ProfileFile blocked(folder / "blocked" / "opt.ini");
+    writeBytes(folder / "blocked", "a file named as the folder");
+    EXPECT_THROW(blocked.createIfMissing(shipped), FileWriteError);
 }
 
 // Windows files have no mode, only the read-only mark, which a save refuses.

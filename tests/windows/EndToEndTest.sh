@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The release program under Wine on a 1920 × 1080 virtual screen, checked from the screen and the
-# X windows, as a user would see it: it fills the screen, its countdown changes every second, Esc
+# X windows, as a user would see it: copied alone into a folder, it writes its shipped zy/opt.ini
+# and starts with no message; it fills the screen, its countdown changes every second, Esc
 # brings the system's question "提示" and No keeps it running, Yes ends it, and a save through the
 # panel writes zy/opt.ini in code page 936 and ends it. Then at 150 % display scaling: it fills the
 # screen, the title stands 1.5 times as tall, and the settings panel opens inside the screen.
@@ -31,9 +32,8 @@ for _ in $(seq 100); do [[ -s $display_file ]] && break; sleep 0.1; done
 export DISPLAY=:$(head -n 1 "$display_file")
 /usr/lib/wine/wineserver -k 2>/dev/null || true
 
-mkdir -p "$work/zy"
+# The program alone, as when only the .exe is dragged to the desktop: it writes its shipped settings.
 cp "$program" "$work/ombrik-countdown.exe"
-cp "$shipped" "$work/zy/opt.ini"
 
 # The shown window named exactly $1, if there is one. Wine names X windows in UTF-8, which
 # xwininfo prints as it is.
@@ -103,6 +103,10 @@ ink() {
   xwd -root -silent >"$work/screen.xwd"
   perl "$here/screen-ink.pl" "$1" <"$work/screen.xwd"
 }
+
+echo "started alone: the shipped settings, and no message"
+cmp "$work/zy/opt.ini" "$shipped" || fail "zy/opt.ini is not the shipped one"
+! shown_window "Ombrik倒计时软件" >/dev/null || fail "a message box is open"
 
 echo "the countdown changes every second"
 declare -A pictures=()
