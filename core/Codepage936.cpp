@@ -1,6 +1,7 @@
 #include "core/Codepage936.h"
 
 #include "core/Codepage936_p.h"
+#include "core/Gb18030.h"
 #include "core/Utf8Text.h"
 
 #include <algorithm>
@@ -21,9 +22,12 @@ bool isTrailByte(unsigned char byte)
     return byte >= 0x40 && byte <= 0xFE && byte != 0x7F;
 }
 
-// Length of the character that starts at `index`: 2 for a lead byte followed by a trail byte.
+// Length of the character that starts at `index`: 4 for GB18030's four-byte code, 2 for a lead
+// byte followed by a trail byte.
 std::size_t unitLength(std::string_view bytes, std::size_t index)
 {
+    if (gb18030::isFourByteCode(bytes, index))
+        return gb18030::fourByteLength;
     const auto byte = static_cast<unsigned char>(bytes[index]);
     if (isLeadByte(byte) && index + 1 < bytes.size() && isTrailByte(static_cast<unsigned char>(bytes[index + 1])))
         return 2;
@@ -37,13 +41,32 @@ std::size_t utf8Length(std::string_view utf8, std::size_t index)
     return character ? character->length : 0;
 }
 
-// Code page 936 bytes that one UTF-8 character takes; "?" stands in for one that has none.
+// The bytes of one UTF-8 character of two bytes or more: code page 936's own code, or where it
+// has none GB18030's four-byte one, so that no character the user typed is lost.
+std::optional<std::string> codeOf(std::string_view character)
+{
+    if (auto converted = internal::characterToCodepage(character))
+        return converted;
+    return gb18030::fourByteCode(utf8text::characterAt(character, 0)->value);
+}
+
+// Bytes that one UTF-8 character takes; "?" stands in for one that has none.
 std::size_t codepageLength(std::string_view character)
 {
     if (character.size() == 1)
         return 1;
-    const auto converted = internal::characterToCodepage(character);
+    const auto converted = codeOf(character);
     return converted ? converted->size() : 1;
+}
+
+std::string unitToUtf8(std::string_view unit)
+{
+    if (unit.size() == gb18030::fourByteLength) {
+        std::string character;
+        utf8text::append(character, gb18030::characterOf(unit).value_or(0xFFFD));
+        return character;
+    }
+    return internal::unitToUtf8(unit).value_or(replacementCharacter);
 }
 
 } // namespace
@@ -55,13 +78,10 @@ std::string toUtf8(std::string_view bytes)
     for (std::size_t index = 0; index < bytes.size();) {
         const std::size_t length = unitLength(bytes, index);
         const std::string_view unit = bytes.substr(index, length);
-        if (static_cast<unsigned char>(unit[0]) < 0x80) {
+        if (static_cast<unsigned char>(unit[0]) < 0x80)
             result += unit[0];
-        } else if (const auto converted = internal::unitToUtf8(unit)) {
-            result += *converted;
-        } else {
-            result += replacementCharacter;
-        }
+        else
+            result += unitToUtf8(unit);
         index += length;
     }
     return result;
@@ -82,7 +102,7 @@ std::string fromUtf8(std::string_view utf8)
         if (length == 1) {
             result += character;
         } else {
-            result += internal::characterToCodepage(character).value_or("?");
+            result += codeOf(character).value_or("?");
         }
         index += length;
     }

@@ -183,6 +183,28 @@ TEST(ProfileFile, CreatesAMissingFile)
     EXPECT_EQ(folder.entryCount(), 1u);
 }
 
+// A text with characters that code page 936 lacks is saved and read back whole; one without them
+// is written as before.
+TEST(ProfileFile, KeepsEveryCharacterOfACodepage936File)
+{
+    const std::pair<const char*, std::string> texts[] = {
+        {"高考加油", "[canshu]\r\nbiaoti_text=\xB8\xDF\xBF\xBC\xBC\xD3\xD3\xCD\r\n"},
+        {"加油😀", ""},
+        {"𠮷同学", ""},
+        {"☺高考😀𠮷", ""},
+    };
+    for (const auto& [text, bytes] : texts) {
+        TemporaryFolder folder;
+        const ProfileFile file(folder / "opt.ini");
+        file.writeStrings("canshu", {{"biaoti_text", text}, {"biaoti_top", "150"}});
+        EXPECT_EQ(file.readString("canshu", "biaoti_text", ""), text);
+        EXPECT_EQ(file.readString("canshu", "biaoti_top", ""), "150") << text;
+        if (!bytes.empty()) {
+            EXPECT_EQ(readBytes(file.path()), bytes + "biaoti_top=150\r\n");
+        }
+    }
+}
+
 // A program copied alone gets its shipped settings; whatever already stands there is kept.
 TEST(ProfileFile, CreatesAMissingFileAndItsFolderOnly)
 {

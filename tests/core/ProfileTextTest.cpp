@@ -78,7 +78,7 @@ TEST(ProfileText, TheLimitCountsCodepage936Bytes)
 
 TEST(ProfileText, WritesWhatEachEncodingCanHold)
 {
-    EXPECT_EQ(ProfileText().valueFromUtf8("高考😀"), "\xB8\xDF\xBF\xBC?");
+    EXPECT_EQ(ProfileText().valueFromUtf8("高考😀䶮"), "\xB8\xDF\xBF\xBC\x94\x39\xFC\x36?");
     EXPECT_EQ(ProfileText::fromFileBytes("\xEF\xBB\xBF").valueFromUtf8("高考😀\xFF"), "高考😀?");
     ProfileText utf16 = ProfileText::fromFileBytes(utf16Bytes(u""));
     utf16.setText(utf16.valueFromUtf8("高😀"));
