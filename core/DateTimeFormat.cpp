@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <optional>
+#include <span>
 
 namespace {
 
@@ -131,18 +132,13 @@ private:
     static bool isDayName(const Part& part) { return part.field == Field::Day && part.width >= 3; }
 
     // What follows the last number of a picture (a closing "日", a weekday's name) is optional
-    // when reading.
-    static std::vector<Part> pictureUpToLastNumber(const std::vector<Part>& picture)
+    // when reading. A marker in what stays is read where the reader looks for one, not in its place.
+    static std::span<const Part> pictureUpToLastNumber(const std::vector<Part>& picture)
     {
         std::size_t end = picture.size();
         while (end > 0 && isOptionalAtTheEnd(picture[end - 1]))
             --end;
-        std::vector<Part> numbers;
-        for (std::size_t i = 0; i < end; ++i) {
-            if (picture[i].field != Field::Marker)
-                numbers.push_back(picture[i]);
-        }
-        return numbers;
+        return std::span<const Part>(picture.data(), end);
     }
 
     void readTrailingLiterals(const std::vector<Part>& picture)

@@ -173,17 +173,17 @@ bool holdsLineBreak(std::string_view value)
     return value.find_first_of("\r\n") != std::string_view::npos;
 }
 
-// The file as it stands: nothing when there is none, a failure when the path holds something
-// that is not a regular file.
-ProfileText currentContents(const std::filesystem::path& path)
+// The file's bytes as they stand: none when there is no file, a failure when the path holds
+// something that is not a regular file.
+std::string currentBytes(const std::filesystem::path& path)
 {
     std::error_code error;
     if (std::filesystem::status(path, error).type() == std::filesystem::file_type::not_found)
         return {};
-    const auto bytes = regularfile::read(path);
+    auto bytes = regularfile::read(path);
     if (!bytes)
         throw std::runtime_error("not a regular file");
-    return ProfileText::fromFileBytes(*bytes);
+    return std::move(*bytes);
 }
 
 } // namespace
@@ -196,7 +196,13 @@ std::string ProfileFile::readString(std::string_view section, std::string_view k
     const auto bytes = regularfile::read(m_path);
     if (!bytes)
         return std::string(defaultValue);
-    const ProfileText contents = ProfileText::fromFileBytes(*bytes);
+    return readStringIn(*bytes, section, key, defaultValue);
+}
+
+std::string ProfileFile::readStringIn(std::string_view fileBytes, std::string_view section, std::string_view key,
+                                      std::string_view defaultValue)
+{
+    const ProfileText contents = ProfileText::fromFileBytes(fileBytes);
     const Location location = locate(contents.text(), section, key, false);
     if (!location.key)
         return std::string(defaultValue);
@@ -204,20 +210,25 @@ std::string ProfileFile::readString(std::string_view section, std::string_view k
     return contents.valueToUtf8(dropQuotes(value), maxValueBytes);
 }
 
+std::string ProfileFile::withStrings(std::string_view fileBytes, std::string_view section, const Values& values)
+{
+    ProfileText contents = ProfileText::fromFileBytes(fileBytes);
+    std::string text = contents.text();
+    for (const auto& [key, value] : values) {
+        if (holdsLineBreak(value))
+            throw std::invalid_argument("a line break in a value");
+        text = withValue(std::move(text), section, key, contents.valueFromUtf8(value));
+    }
+    contents.setText(std::move(text));
+    if (!contents.readsBackAsWritten())
+        throw std::runtime_error("the file would read back in another encoding");
+    return contents.fileBytes();
+}
+
 void ProfileFile::writeStrings(std::string_view section, const Values& values) const
 {
     try {
-        ProfileText contents = currentContents(m_path);
-        std::string text = contents.text();
-        for (const auto& [key, value] : values) {
-            if (holdsLineBreak(value))
-                throw std::invalid_argument("a line break in a value");
-            text = withValue(std::move(text), section, key, contents.valueFromUtf8(value));
-        }
-        contents.setText(std::move(text));
-        if (!contents.readsBackAsWritten())
-            throw std::runtime_error("the file would read back in another encoding");
-        atomicfile::replace(m_path, contents.fileBytes());
+        atomicfile::replace(m_path, withStrings(currentBytes(m_path), section, values));
     } catch (const std::exception&) {
         throw FileWriteError("Unable to write to " + pathText(m_path));
     }

@@ -43,6 +43,13 @@ public:
     // Throws FileWriteError "Unable to write to <path>".
     void createIfMissing(std::string_view bytes) const;
 
+    // The same rules on a file's bytes in memory, as readString and writeStrings apply them: the
+    // value that bytes give, and the bytes after the write. A refused write throws
+    // std::invalid_argument or std::runtime_error.
+    static std::string readStringIn(std::string_view fileBytes, std::string_view section, std::string_view key,
+                                    std::string_view defaultValue);
+    static std::string withStrings(std::string_view fileBytes, std::string_view section, const Values& values);
+
 private:
     std::filesystem::path m_path;
 };
