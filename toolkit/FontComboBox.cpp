@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStylePainter>
 
 #include <algorithm>
 
@@ -25,7 +26,7 @@ FontComboBox::FontComboBox(QWidget* parent) : QComboBox(parent)
     for (int i = 0; i < count(); ++i)
         setItemData(i, itemText(i), Qt::ToolTipRole);
     setCurrentIndex(-1);
-    connect(this, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { setToolTip(currentText()); });
+    connect(this, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { setToolTip(shownName()); });
 }
 
 void FontComboBox::showPopup()
@@ -48,10 +49,30 @@ void FontComboBox::showPopup()
 
 std::string FontComboBox::fontName() const
 {
-    return currentIndex() < 0 ? std::string() : currentText().toStdString();
+    return shownName().toStdString();
 }
 
 void FontComboBox::setFontName(const std::string& name)
 {
-    setCurrentIndex(name.empty() ? -1 : findText(QString::fromStdString(name), Qt::MatchFixedString));
+    const QString face = QString::fromStdString(name);
+    unlistedName = face;
+    setCurrentIndex(face.isEmpty() ? -1 : findText(face, Qt::MatchFixedString));
+    setToolTip(shownName());
+}
+
+QString FontComboBox::shownName() const
+{
+    return currentIndex() < 0 ? unlistedName : currentText();
+}
+
+// As QComboBox draws itself, with the unlisted name where no entry is selected.
+void FontComboBox::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox box;
+    initStyleOption(&box);
+    box.currentText = shownName();
+    painter.drawComplexControl(QStyle::CC_ComboBox, box);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, box);
 }

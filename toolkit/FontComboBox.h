@@ -6,8 +6,9 @@
 
 // A font chooser: every font family of the screen, sorted by name, 14 rows when dropped down.
 // A face can only be picked from the list. Setting a name selects the entry whose name equals it,
-// letter case ignored; with no such entry nothing is selected and the value is an empty text.
-// The drop-down list is wide enough for every name, and the chosen name is the box's tip.
+// letter case ignored. A name with no entry (a face of another school's computer) selects none;
+// the box shows it and keeps it as its value, as Windows' own font box does, until a face is
+// picked. The drop-down list is wide enough for every name, and the chosen name is the box's tip.
 class FontComboBox : public QComboBox {
 public:
     explicit FontComboBox(QWidget* parent);
@@ -16,4 +17,12 @@ public:
     void setFontName(const std::string& name);
 
     void showPopup() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString shownName() const;
+
+    QString unlistedName;
 };

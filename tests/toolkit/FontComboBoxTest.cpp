@@ -22,11 +22,26 @@ private slots:
         const std::string face = latinFace();
         chooser.setFontName(QString::fromStdString(face).toUpper().toStdString());
         QCOMPARE(chooser.fontName(), face);
-        chooser.setFontName("No Such Face");
-        QCOMPARE(chooser.fontName(), std::string());
         chooser.setFontName(face);
         chooser.setFontName("");
         QCOMPARE(chooser.fontName(), std::string());
+    }
+
+    // A face this machine lacks stays the box's value and is shown, until one is picked.
+    void fontChooserKeepsAnUnlistedName()
+    {
+        QWidget parent;
+        FontComboBox chooser(&parent);
+        chooser.setGeometry(0, 0, 145, 22);
+        parent.show();
+        const QImage empty = chooser.grab().toImage();
+        chooser.setFontName("方正小标宋简体");
+        QCOMPARE(chooser.currentIndex(), -1);
+        QCOMPARE(chooser.fontName(), std::string("方正小标宋简体"));
+        QCOMPARE(chooser.toolTip(), QStringLiteral("方正小标宋简体"));
+        QVERIFY(chooser.grab().toImage() != empty);
+        chooser.setCurrentIndex(0);
+        QCOMPARE(chooser.fontName(), chooser.itemText(0).toStdString());
     }
 
     void fontChooserShowsRealFamiliesWhole()

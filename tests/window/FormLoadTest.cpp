@@ -184,7 +184,9 @@ private slots:
         TForm1 form;
         form.show();
         QCOMPARE(form.RzFontComboBox1->fontName(), face);
-        QCOMPARE(form.RzFontComboBox2->fontName(), std::string());
+        // A face this machine lacks is kept whole, to be saved back as it was.
+        QCOMPARE(form.RzFontComboBox2->currentIndex(), -1);
+        QCOMPARE(form.RzFontComboBox2->fontName(), longFace);
         QCOMPARE(form.Label2->fontName(), otherCase);
         QCOMPARE(form.Label14->fontName(), longFace.substr(0, std::size_t{15} * 3));
     }

@@ -321,6 +321,28 @@ private slots:
         changed.back().second = userTime(8, 30, 0);
         QCOMPARE(settings.bytes(), SettingsOnDisk::bytesOf(changed));
     }
+
+    // Faces of another school's computer that this machine lacks, saved with another field
+    // changed: both names come back as they were.
+    void saveKeepsFacesThisMachineLacks()
+    {
+        SettingsOnDisk settings;
+        const SettingsOnDisk::Keys stored = SettingsOnDisk::complete(
+            {{"biaoti_fontname", "方正小标宋简体"}, {"shijian_fontname", "Ombrik Digits 7"}});
+        settings.write(stored);
+        TestClock clock(today);
+        MessageBoxAnswerer answerer;
+        TForm1 form;
+        form.show();
+        QCOMPARE(form.RzFontComboBox1->currentIndex(), -1);
+        QTest::mouseClick(form.RzSpinner1->plusButton(), Qt::LeftButton);
+        form.RzButton1Click();
+        QCOMPARE(settings.bytes(),
+                 SettingsOnDisk::bytesOf(SettingsOnDisk::complete({{"biaoti_fontname", "方正小标宋简体"},
+                                                                   {"shijian_fontname", "Ombrik Digits 7"},
+                                                                   {"biaoti_size", "77"},
+                                                                   {"shijian_2end", userTime(9, 0, 0)}})));
+    }
 };
 
 QTEST_MAIN(PanelTest)

@@ -98,14 +98,15 @@ private slots:
         }
     }
 
-    void theChooserStillShowsNothingForAMissingFace()
+    // The faces drawn in place of missing Windows faces are no entries of the chooser.
+    void theChooserSelectsNoEntryForAMissingFace()
     {
         FontComboBox chooser(nullptr);
         for (const char* face : {"微软雅黑", "SimSun"}) {
             if (qtcompat::hasFontFamily(QString::fromUtf8(face)))
                 continue;
             chooser.setFontName(face);
-            QCOMPARE(chooser.fontName(), std::string());
+            QCOMPARE(chooser.currentIndex(), -1);
         }
     }
 };
