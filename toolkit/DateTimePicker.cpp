@@ -4,6 +4,8 @@
 #include "core/DateTimePicture.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -32,13 +34,14 @@ QDate toQDate(const CivilDate& date)
 
 } // namespace
 
-DateTimePicker::DateTimePicker(Kind pickerKind, QWidget* parent) : QDateTimeEdit(parent), kind(pickerKind)
+DateTimePicker::DateTimePicker(Kind pickerKind, QWidget* parent, const DateTimeForms& forms)
+    : QDateTimeEdit(parent), kind(pickerKind)
 {
-    const DateTimeForms& forms = DateTimeFormat::user().forms();
     setDisplayFormat(displayFormat(kind == Kind::Date ? forms.shortDate : forms.longTime));
     setDateRange(toQDate(firstDate), toQDate(lastDate));
     setCalendarPopup(kind == Kind::Date);
     connect(this, &QDateTimeEdit::dateTimeChanged, this, &DateTimePicker::takeEdit);
+    lineEdit()->installEventFilter(this);
     showValue();
 }
 
@@ -64,11 +67,30 @@ void DateTimePicker::setTime(DateTime time)
 void DateTimePicker::keyPressEvent(QKeyEvent* event)
 {
     const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
+    const bool numberField = currentSection() != AmPmSection;
     if (plain && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
         moveToField(currentSectionIndex() + (event->key() == Qt::Key_Right ? 1 : -1));
         return;
     }
+    if (plain && numberField && event->key() >= Qt::Key_0 && event->key() <= Qt::Key_9) {
+        typeDigit(event->key() - Qt::Key_0);
+        return;
+    }
+    if (plain && event->key() == Qt::Key_Backspace) {
+        takeBackTyping();
+        return;
+    }
+    // Qt would put any other character into the text; Windows' picker takes none.
+    if (numberField && !event->text().isEmpty() && event->text().front().isPrint())
+        return;
+    typed.clear();
     QDateTimeEdit::keyPressEvent(event);
+}
+
+void DateTimePicker::focusOutEvent(QFocusEvent* event)
+{
+    typed.clear();
+    QDateTimeEdit::focusOutEvent(event);
 }
 
 // Tab leaves the picker, instead of walking through its fields.
@@ -77,10 +99,141 @@ bool DateTimePicker::focusNextPrevChild(bool next)
     return QWidget::focusNextPrevChild(next); // NOLINT(bugprone-parent-virtual-call): past QDateTimeEdit's
 }
 
+// A press on the text selects the field under the pointer, as in Windows' picker; there is no
+// text to drag a selection over.
+bool DateTimePicker::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != lineEdit())
+        return QDateTimeEdit::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        if (!hasFocus())
+            setFocus(Qt::MouseFocusReason);
+        const int position = lineEdit()->cursorPositionAt(static_cast<QMouseEvent*>(event)->pos());
+        moveToField(fieldAt(position));
+        return true;
+    }
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease: return true;
+    default: return QDateTimeEdit::eventFilter(watched, event);
+    }
+}
+
+// The field whose text holds `position`, or the last one before it. The separators between the
+// fields hold no digits, so each field's text is found after the one before it.
+int DateTimePicker::fieldAt(int position) const
+{
+    const QString shown = lineEdit()->text();
+    int field = 0;
+    for (int index = 0, from = 0; index < sectionCount(); ++index) {
+        const int start = shown.indexOf(sectionText(sectionAt(index)), from);
+        if (start < 0 || start > position)
+            break;
+        field = index;
+        from = start + static_cast<int>(sectionText(sectionAt(index)).size());
+    }
+    return field;
+}
+
 void DateTimePicker::moveToField(int index)
 {
+    typed.clear();
     setCurrentSectionIndex(std::clamp(index, 0, sectionCount() - 1));
     setSelectedSection(currentSection());
+}
+
+void DateTimePicker::typeDigit(int digit)
+{
+    if (typed.isEmpty())
+        beforeTyping = dateTime();
+    typed += QChar(u'0' + digit);
+    const int number = typed.toInt();
+    const bool full = typed.size() >= digitsInField() || number * 10 > largestInField();
+    const bool taken = setField(number);
+    if (!full)
+        return;
+    if (taken) {
+        moveToField(currentSectionIndex() + 1);
+        return;
+    }
+    takeBackTyping();
+}
+
+void DateTimePicker::takeBackTyping()
+{
+    if (!typed.isEmpty())
+        setDateTime(beforeTyping);
+    typed.clear();
+    setSelectedSection(currentSection());
+}
+
+bool DateTimePicker::setField(int number)
+{
+    const QDateTime changed = withField(number);
+    if (!changed.isValid() || changed.date() < minimumDate() || changed.date() > maximumDate())
+        return false;
+    setDateTime(changed);
+    setSelectedSection(currentSection());
+    return true;
+}
+
+// What the picker shows with the selected field set to `number`; nothing valid for a value that
+// cannot be. A month or year that leaves the day beyond its month's end takes that month's last
+// day, as Windows' picker does.
+QDateTime DateTimePicker::withField(int number) const
+{
+    const QDate day = date();
+    const QTime clock = time();
+    auto onDay = [&](int year, int month, int dayOfMonth) {
+        const QDate first(year, month, 1);
+        if (!first.isValid())
+            return QDateTime();
+        return QDateTime(QDate(year, month, std::min(dayOfMonth, first.daysInMonth())), clock);
+    };
+    auto atTime = [&](int hour, int minute, int second) {
+        const QTime changed(hour, minute, second);
+        return changed.isValid() ? QDateTime(day, changed) : QDateTime();
+    };
+    switch (currentSection()) {
+    case YearSection:
+        return onDay(digitsInField() == 2 ? day.year() / 100 * 100 + number : number, day.month(), day.day());
+    case MonthSection: return onDay(day.year(), number, day.day());
+    case DaySection: {
+        const QDate changed(day.year(), day.month(), number);
+        return changed.isValid() ? QDateTime(changed, clock) : QDateTime();
+    }
+    case HourSection:
+        if (isTwelveHour())
+            return number >= 1 && number <= 12
+                ? atTime(number % 12 + (clock.hour() >= 12 ? 12 : 0), clock.minute(), clock.second())
+                : QDateTime();
+        return atTime(number, clock.minute(), clock.second());
+    case MinuteSection: return atTime(clock.hour(), number, clock.second());
+    case SecondSection: return atTime(clock.hour(), clock.minute(), number);
+    default: return QDateTime();
+    }
+}
+
+bool DateTimePicker::isTwelveHour() const
+{
+    return QDateTimeEdit::displayFormat().contains(QStringLiteral("AP"));
+}
+
+int DateTimePicker::largestInField() const
+{
+    switch (currentSection()) {
+    case YearSection: return digitsInField() == 2 ? 99 : 9999;
+    case MonthSection: return 12;
+    case DaySection: return 31;
+    case HourSection: return isTwelveHour() ? 12 : 23;
+    default: return 59;
+    }
+}
+
+int DateTimePicker::digitsInField() const
+{
+    return currentSection() == YearSection && sectionText(YearSection).size() > 2 ? 4 : 2;
 }
 
 void DateTimePicker::showValue()
