@@ -23,6 +23,9 @@ struct DateTimeForms {
                                                    "7月", "8月", "9月", "10月", "11月", "12月"};
     std::array<std::string, 7> dayNames = {"星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"};
     std::array<std::string, 7> shortDayNames = {"周日", "周一", "周二", "周三", "周四", "周五", "周六"};
+    // A calendar's heading, and the day its weeks begin with (0 for Sunday, as dayNames).
+    std::string yearMonth = "yyyy'年'M'月'";
+    int firstDayOfWeek = 1;
 };
 
 class DateTimeFormat {

@@ -35,5 +35,10 @@ DateTimeForms userForms()
         forms.dayNames[day] = localeInfo(LOCALE_SDAYNAME1 + fromMonday, forms.dayNames[day].c_str());
         forms.shortDayNames[day] = localeInfo(LOCALE_SABBREVDAYNAME1 + fromMonday, forms.shortDayNames[day].c_str());
     }
+    forms.yearMonth = localeInfo(LOCALE_SYEARMONTH, forms.yearMonth.c_str());
+    // The locale counts Monday as 0.
+    const std::string firstDay = localeInfo(LOCALE_IFIRSTDAYOFWEEK, "0");
+    if (firstDay.size() == 1 && firstDay[0] >= '0' && firstDay[0] <= '6')
+        forms.firstDayOfWeek = (firstDay[0] - '0' + 1) % 7;
     return forms;
 }

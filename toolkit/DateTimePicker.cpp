@@ -3,10 +3,13 @@
 #include "core/DateTimeFormat.h"
 #include "core/DateTimePicture.h"
 
+#include <QBoxLayout>
+#include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QToolButton>
 
 #include <algorithm>
 #include <stdexcept>
@@ -32,6 +35,49 @@ QDate toQDate(const CivilDate& date)
     return QDate(date.year, date.month, date.day);
 }
 
+Qt::DayOfWeek qtDay(int dayFromSunday)
+{
+    return dayFromSunday == 0 ? Qt::Sunday : Qt::DayOfWeek(dayFromSunday);
+}
+
+// The year's and the month's part of a year-month picture ("yyyy'年'M'月'", "MMMM yyyy"), each
+// field with the literals after it, and whether the year comes first.
+struct Heading {
+    QString year;
+    QString month;
+    bool yearFirst = true;
+};
+
+Heading headingOf(const DateTimeForms& forms, int year, int month)
+{
+    using datetimepicture::Field;
+    Heading heading;
+    QString* current = nullptr;
+    bool seenMonth = false;
+    for (const datetimepicture::Part& part : datetimepicture::parse(forms.yearMonth)) {
+        if (part.field == Field::Year) {
+            current = &heading.year;
+            heading.yearFirst = !seenMonth;
+            *current += part.width <= 2 ? QString::number(year % 100).rightJustified(2, u'0') : QString::number(year);
+        } else if (part.field == Field::Month) {
+            current = &heading.month;
+            seenMonth = true;
+            const auto index = static_cast<std::size_t>(month - 1);
+            if (part.width >= 4)
+                *current += QString::fromStdString(forms.monthNames[index]);
+            else if (part.width == 3)
+                *current += QString::fromStdString(forms.shortMonthNames[index]);
+            else
+                *current += QString::number(month).rightJustified(part.width, u'0');
+        } else if (part.field == Field::Literal && current) {
+            *current += QString::fromStdString(part.literal);
+        }
+    }
+    heading.year = heading.year.trimmed();
+    heading.month = heading.month.trimmed();
+    return heading;
+}
+
 } // namespace
 
 DateTimePicker::DateTimePicker(Kind pickerKind, QWidget* parent, const DateTimeForms& forms)
@@ -40,9 +86,37 @@ DateTimePicker::DateTimePicker(Kind pickerKind, QWidget* parent, const DateTimeF
     setDisplayFormat(displayFormat(kind == Kind::Date ? forms.shortDate : forms.longTime));
     setDateRange(toQDate(firstDate), toQDate(lastDate));
     setCalendarPopup(kind == Kind::Date);
+    if (kind == Kind::Date)
+        followFormsInCalendar(forms);
     connect(this, &QDateTimeEdit::dateTimeChanged, this, &DateTimePicker::takeEdit);
     lineEdit()->installEventFilter(this);
     showValue();
+}
+
+// The drop-down calendar follows the user's locale, as Windows' does: its heading in the locale's
+// year-month form ("2027年6月", not Qt's "六月 2027"), its weeks from the locale's first day.
+void DateTimePicker::followFormsInCalendar(const DateTimeForms& forms)
+{
+    QCalendarWidget* calendar = calendarWidget();
+    calendar->setFirstDayOfWeek(qtDay(forms.firstDayOfWeek));
+    auto* month = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+    auto* year = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_yearbutton"));
+    auto* bar = calendar->findChild<QWidget*>(QStringLiteral("qt_calendar_navigationbar"));
+    auto* layout = bar ? qobject_cast<QBoxLayout*>(bar->layout()) : nullptr;
+    if (!month || !year || !layout)
+        return;
+    if (headingOf(forms, 2000, 1).yearFirst) {
+        layout->removeWidget(year);
+        layout->insertWidget(layout->indexOf(month), year);
+    }
+    // Qt writes its own texts whenever the page changes, just before it says so.
+    auto relabel = [forms, month, year](int shownYear, int shownMonth) {
+        const Heading heading = headingOf(forms, shownYear, shownMonth);
+        year->setText(heading.year);
+        month->setText(heading.month);
+    };
+    connect(calendar, &QCalendarWidget::currentPageChanged, year, relabel);
+    relabel(calendar->yearShown(), calendar->monthShown());
 }
 
 void DateTimePicker::setValue(DateTime value)

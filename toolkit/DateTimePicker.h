@@ -34,6 +34,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void followFormsInCalendar(const DateTimeForms& forms);
     int fieldAt(int position) const;
     void moveToField(int index);
     void typeDigit(int digit);

@@ -4,10 +4,15 @@
 #include "support/Throws.h"
 #include "toolkit/DateTimePicker.h"
 
+#include <QCalendarWidget>
+#include <QLayout>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QTest>
 
+#include <algorithm>
 #include <stdexcept>
+#include <tuple>
 
 namespace {
 
@@ -142,6 +147,47 @@ private slots:
                 QTest::keyClick(&picker, key.toLatin1());
         }
         QCOMPARE(picker.value(), expected);
+    }
+
+    // Heading and weeks of the drop-down calendar in the locale's forms, as in Windows' picker.
+    void calendarFollowsTheLocale()
+    {
+        DateTimeForms english;
+        english.yearMonth = "MMMM yyyy";
+        english.monthNames[5] = "June";
+        english.monthNames[6] = "July";
+        english.firstDayOfWeek = 0;
+        const std::tuple<const char*, DateTimeForms, QStringList, Qt::DayOfWeek> cases[] = {
+            {"Chinese", DateTimeForms{}, {"2027年", "6月", "2027年", "7月"}, Qt::Monday},
+            {"English", english, {"June", "2027", "July", "2027"}, Qt::Sunday},
+        };
+        for (const auto& [name, forms, heading, firstDay] : cases) {
+            QWidget parent;
+            DateTimePicker picker(DateTimePicker::Kind::Date, &parent, forms);
+            picker.setValue(moment(2027, 6, 7));
+            QCalendarWidget* calendar = picker.calendarWidget();
+            calendar->setSelectedDate(QDate(2027, 6, 7));
+            QCOMPARE(calendar->firstDayOfWeek(), firstDay);
+            const QWidget* bar = calendar->findChild<QWidget*>(QStringLiteral("qt_calendar_navigationbar"));
+            const auto buttons = bar->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly);
+            auto shown = [&] {
+                QList<QToolButton*> texts;
+                for (QToolButton* button : buttons) {
+                    if (!button->text().isEmpty())
+                        texts.append(button);
+                }
+                // In the order they stand in, from left to right.
+                std::sort(texts.begin(), texts.end(),
+                          [bar](auto* a, auto* b) { return bar->layout()->indexOf(a) < bar->layout()->indexOf(b); });
+                QStringList result;
+                for (QToolButton* button : texts)
+                    result << button->text();
+                return result;
+            };
+            QCOMPARE(shown(), heading.mid(0, 2));
+            calendar->showNextMonth();
+            QCOMPARE(shown(), heading.mid(2, 2));
+        }
     }
 
     void pickerFormsComeFromWindowsPictures()
