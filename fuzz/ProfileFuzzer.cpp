@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -44,19 +45,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* key = keys[data[0] % std::size(keys)];
     const std::size_t valueLength = std::min<std::size_t>(data[1] % 64, size - 2);
     const std::string value = plainValue(data + 2, valueLength);
-    std::string before(reinterpret_cast<const char*>(data + 2 + valueLength), size - 2 - valueLength);
+    const std::string_view file(reinterpret_cast<const char*>(data + 2 + valueLength), size - 2 - valueLength);
 
     std::string written;
     try {
-        written = ProfileFile::withStrings(before, "canshu", {{key, value}});
+        written = ProfileFile::withStrings(file, "canshu", {{key, value}});
     } catch (const std::exception&) {
         return 0;
     }
     check(ProfileFile::readStringIn(written, "canshu", key, "<absent>") == value);
 
-    check(ProfileText::fromFileBytes(before).fileBytes() == before);
+    const ProfileText original = ProfileText::fromFileBytes(file);
+    check(original.fileBytes() == file);
+    const std::string& before = original.text();
     const std::string after = ProfileText::fromFileBytes(written).text();
-    before = ProfileText::fromFileBytes(before).text();
     std::size_t prefix = 0;
     while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix])
         ++prefix;
