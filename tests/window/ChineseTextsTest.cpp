@@ -52,7 +52,9 @@ private slots:
         QStringList buttons;
         for (const QToolButton* button : calendar->findChildren<QToolButton*>())
             buttons << button->text();
-        QVERIFY2(buttons.contains(QStringLiteral("六月")), qPrintable(buttons.join(u' ')));
+        // The heading in the Chinese year-month form: 2027年6月.
+        QVERIFY2(buttons.contains(QStringLiteral("2027年")) && buttons.contains(QStringLiteral("6月")),
+                 qPrintable(buttons.join(u' ')));
     }
 
     void standardButtonsAreChinese()
