@@ -5,6 +5,11 @@
 set -euo pipefail
 build_dir=$1
 seconds=${FUZZ_SECONDS:-60}
+# For runs, not reports: AddressSanitizer fills each new allocation (no finding of its own) and
+# keeps 256 MB of freed memory in quarantine, whose fresh pages cost most of a short run; an
+# input's own frees are recent, so 16 MB still catches their use, and five frames of an
+# allocation's stack are enough to place it.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16:malloc_context_size=5:max_malloc_fill_size=0}
 for name in profile integer datetime; do
   work="$build_dir/corpus/$name"
   mkdir -p "$work"
