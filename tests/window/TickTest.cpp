@@ -210,6 +210,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(seenWhileOpen.has_value(), 60000);
         QCOMPARE(*seenWhileOpen, std::size_t(1));
         QVERIFY(answerer.seen[0].text.endsWith(QStringLiteral("' is not a valid integer value.")));
+        // Once it is closed, the next failing tick, of the same end moment, opens none.
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        form.Timer1->onTimer();
+        QCOMPARE(answerer.seen.size(), std::size_t(1));
     }
 
     // A failing tick's report comes back only after a tick has succeeded or another end moment fails.
