@@ -255,13 +255,18 @@ private slots:
         SettingsOnDisk settings;
         settings.write(SettingsOnDisk::complete({{"shijian_1end", "2100/1/1"}}));
         TestClock clock(today);
+        // The report stays open until the watch below has seen it: answered at once, it could be
+        // gone before the watch looks.
         MessageBoxAnswerer answerer;
+        answerer.hold(true);
         TForm1 form;
         std::optional<bool> windowOnScreenAtTheReport;
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (!windowOnScreenAtTheReport && QApplication::activeModalWidget())
+            if (!windowOnScreenAtTheReport && QApplication::activeModalWidget()) {
                 windowOnScreenAtTheReport = form.windowHandle() && form.windowHandle()->isExposed();
+                answerer.hold(false);
+            }
         });
         watch.start(1);
         form.show();
@@ -269,6 +274,7 @@ private slots:
         // this wait once took 9 seconds.
         QTRY_VERIFY_WITH_TIMEOUT(windowOnScreenAtTheReport.has_value(), 20000);
         QVERIFY(*windowOnScreenAtTheReport);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
         QVERIFY(answerer.seen[0].text.endsWith(QStringLiteral("' is not a valid integer value.")));
     }
 
