@@ -5,6 +5,7 @@
 #include "core/ProfileText.h"
 #include "core/RegularFile.h"
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -41,9 +42,11 @@ std::string_view trimWhiteSpace(std::string_view text)
 // functions, CR LF, LF and a carriage return alone each end a line.
 Line lineAt(std::string_view contents, std::size_t begin)
 {
-    const std::size_t end = contents.find_first_of("\r\n", begin);
-    if (end == std::string_view::npos)
-        return Line{begin, contents.size(), contents.size()};
+    // Two searches for one byte each: they run through memchr, not a comparison per byte.
+    const std::size_t lineFeed = std::min(contents.find('\n', begin), contents.size());
+    const std::size_t end = std::min(contents.substr(0, lineFeed).find('\r', begin), lineFeed);
+    if (end == contents.size())
+        return Line{begin, end, end};
     const bool crLf = contents.substr(end, 2) == "\r\n";
     return Line{begin, end, end + (crLf ? 2 : 1)};
 }
@@ -210,28 +213,31 @@ std::string ProfileFile::readStringIn(std::string_view fileBytes, std::string_vi
     return contents.valueToUtf8(dropQuotes(value), maxValueBytes);
 }
 
-std::string ProfileFile::withStrings(std::string_view fileBytes, std::string_view section, const Values& values)
+std::optional<std::string> ProfileFile::withStrings(std::string_view fileBytes, std::string_view section,
+                                                   const Values& values)
 {
     ProfileText contents = ProfileText::fromFileBytes(fileBytes);
     std::string text = contents.text();
     for (const auto& [key, value] : values) {
         if (holdsLineBreak(value))
-            throw std::invalid_argument("a line break in a value");
+            return std::nullopt;
         text = withValue(std::move(text), section, key, contents.valueFromUtf8(value));
     }
     contents.setText(std::move(text));
     if (!contents.readsBackAsWritten())
-        throw std::runtime_error("the file would read back in another encoding");
+        return std::nullopt;
     return contents.fileBytes();
 }
 
 void ProfileFile::writeStrings(std::string_view section, const Values& values) const
 {
     try {
-        atomicfile::replace(m_path, withStrings(currentBytes(m_path), section, values));
-    } catch (const std::exception&) {
-        throw FileWriteError("Unable to write to " + pathText(m_path));
-    }
+        if (const auto bytes = withStrings(currentBytes(m_path), section, values)) {
+            atomicfile::replace(m_path, *bytes);
+            return;
+        }
+    } catch (const std::exception&) {}
+    throw FileWriteError("Unable to write to " + pathText(m_path));
 }
 
 void ProfileFile::createIfMissing(std::string_view bytes) const

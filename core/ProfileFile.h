@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -44,11 +45,11 @@ public:
     void createIfMissing(std::string_view bytes) const;
 
     // The same rules on a file's bytes in memory, as readString and writeStrings apply them: the
-    // value that bytes give, and the bytes after the write. A refused write throws
-    // std::invalid_argument or std::runtime_error.
+    // value that bytes give, and the bytes after the write, or nothing for a refused write.
     static std::string readStringIn(std::string_view fileBytes, std::string_view section, std::string_view key,
                                     std::string_view defaultValue);
-    static std::string withStrings(std::string_view fileBytes, std::string_view section, const Values& values);
+    static std::optional<std::string> withStrings(std::string_view fileBytes, std::string_view section,
+                                                  const Values& values);
 
 private:
     std::filesystem::path m_path;

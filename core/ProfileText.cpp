@@ -22,6 +22,10 @@ bool looksLikeUtf8(std::string_view bytes)
 {
     bool wide = false;
     for (std::size_t index = 0; index < bytes.size();) {
+        if (byteAt(bytes, index) < 0x80) {
+            ++index;
+            continue;
+        }
         const auto character = utf8text::characterAt(bytes, index);
         if (!character)
             return false;
@@ -85,6 +89,10 @@ std::string utf16ToText(std::string_view units, bool bigEndian)
     text.reserve(units.size());
     for (std::size_t index = 0; index + 1 < units.size(); index += 2) {
         const char32_t unit = unitAt(units, index, bigEndian);
+        if (unit < 0x80) {
+            text += static_cast<char>(unit);
+            continue;
+        }
         if (unit >= 0xD800 && unit < 0xDC00 && index + 3 < units.size()) {
             const char32_t next = unitAt(units, index + 2, bigEndian);
             if (next >= 0xDC00 && next <= 0xDFFF) {
@@ -103,6 +111,11 @@ std::string textToUtf16(std::string_view text, bool bigEndian)
     std::string units;
     units.reserve(text.size() * 2);
     for (std::size_t index = 0; index < text.size();) {
+        if (byteAt(text, index) < 0x80) {
+            appendUnit(units, byteAt(text, index), bigEndian);
+            ++index;
+            continue;
+        }
         const auto character = utf8text::characterAt(text, index, utf8text::Surrogates::Allowed);
         const char32_t value = character ? character->value : replacementCharacter;
         if (value >= 0x10000) {

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -47,18 +46,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string value = plainValue(data + 2, valueLength);
     const std::string_view file(reinterpret_cast<const char*>(data + 2 + valueLength), size - 2 - valueLength);
 
-    std::string written;
-    try {
-        written = ProfileFile::withStrings(file, "canshu", {{key, value}});
-    } catch (const std::exception&) {
+    const auto written = ProfileFile::withStrings(file, "canshu", {{key, value}});
+    if (!written)
         return 0;
-    }
-    check(ProfileFile::readStringIn(written, "canshu", key, "<absent>") == value);
+    check(ProfileFile::readStringIn(*written, "canshu", key, "<absent>") == value);
 
     const ProfileText original = ProfileText::fromFileBytes(file);
     check(original.fileBytes() == file);
     const std::string& before = original.text();
-    const std::string after = ProfileText::fromFileBytes(written).text();
+    const std::string after = ProfileText::fromFileBytes(*written).text();
     std::size_t prefix = 0;
     while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix])
         ++prefix;
