@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace {
@@ -27,24 +28,38 @@ void check(bool condition)
         std::abort();
 }
 
+template <typename Reading>
+std::optional<DateTime> readOrNothing(Reading reading)
+{
+    try {
+        return reading();
+    } catch (const ConvertError&) {
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
+// The first byte picks the form and the reading, so that each run reads once: a text that does
+// not read costs an exception, the dearest step of a run under the sanitizers. A text written
+// again must read, so its reading is left to throw.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size < 1)
         return 0;
-    const auto& [format, fullYear] = forms[data[0] % std::size(forms)];
+    const Form& form = forms[data[0] % std::size(forms)];
+    const DateTimeFormat& format = form.format;
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-    try {
-        format.readDateTime(text);
-    } catch (const ConvertError&) {}
-    try {
-        const DateTime date = format.readDate(text);
-        check(!fullYear || format.readDate(format.formatDate(date)) == date);
-    } catch (const ConvertError&) {}
-    try {
-        const DateTime time = format.readTime(text);
-        check(format.readTime(format.formatTime(time)) == time);
-    } catch (const ConvertError&) {}
+    switch (data[0] / std::size(forms) % 3) {
+    case 0: readOrNothing([&] { return format.readDateTime(text); }); break;
+    case 1:
+        if (const auto date = readOrNothing([&] { return format.readDate(text); }))
+            check(!form.fullYear || format.readDate(format.formatDate(*date)) == *date);
+        break;
+    default:
+        if (const auto time = readOrNothing([&] { return format.readTime(text); }))
+            check(format.readTime(format.formatTime(*time)) == *time);
+        break;
+    }
     return 0;
 }
