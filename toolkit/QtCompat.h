@@ -9,6 +9,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIconEngine>
+#include <QMouseEvent>
 #include <QString>
 #include <QStringList>
 
@@ -54,6 +55,16 @@ inline void scaleWithTheScreen()
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+#endif
+}
+
+// Where on the screen a mouse event happened: Qt 6 says it in fractions of a pixel.
+inline QPoint globalPosition(const QMouseEvent& event)
+{
+#if QT_VERSION_MAJOR < 6
+    return event.globalPos();
+#else
+    return event.globalPosition().toPoint();
 #endif
 }
 

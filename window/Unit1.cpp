@@ -111,6 +111,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     Image1 = new BackgroundImage(backgroundPicture(), this);
     createLabels();
     createPanel();
+    createMenu();
     Timer1 = new SecondTimer(this);
     Timer1->onTimer = [this] { tick(); };
 
@@ -134,6 +135,18 @@ void TForm1::createLabels()
 
     Label14 = new Label(this);
     Label14->move(208, 384);
+}
+
+void TForm1::createMenu()
+{
+    PopupMenu1 = new DisplayMenu(this);
+    PopupMenu1->addItem(QStringLiteral("设置…"), [this] { Label2DblClick(); });
+    PopupMenu1->addItem(QStringLiteral("退出"), [this] {
+        char key = '\x1b';
+        FormKeyPress(key);
+    });
+    for (QWidget* area : {static_cast<QWidget*>(Image1), static_cast<QWidget*>(Label2), static_cast<QWidget*>(Label14)})
+        PopupMenu1->watch(area);
 }
 
 void TForm1::createPanel()

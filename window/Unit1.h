@@ -3,6 +3,7 @@
 #include "toolkit/BackgroundImage.h"
 #include "toolkit/ColorEdit.h"
 #include "toolkit/DateTimePicker.h"
+#include "toolkit/DisplayMenu.h"
 #include "toolkit/FontComboBox.h"
 #include "toolkit/GroupBox.h"
 #include "toolkit/HotButton.h"
@@ -80,6 +81,9 @@ public:
 
     SecondTimer* Timer1; // runs Timer1Timer once a second
 
+    // 设置… and 退出 on the picture and the labels: as the title's double-click and as Esc.
+    DisplayMenu* PopupMenu1;
+
     void FormCreate();            // once the controls exist
     void FormShow();              // before the window is first seen: loads the settings
     void FormResize();            // each change of size: applies the looks again
@@ -106,6 +110,7 @@ private:
     void createCountdownGroup();
     void createOtherGroup();
     void createButtons();
+    void createMenu();
     void setPanelTabOrder();
     void followScreen(QScreen* screen);
     void fillScreen();

@@ -1,0 +1,152 @@
+// The display's menu: 设置… and 退出 wherever the picture or a label shows, by a right-click or a
+// press held still, so that a title placed off the screen or a whiteboard without a keyboard
+// never leaves the panel and the quit question out of reach.
+#include "WindowTestSupport.h"
+#include "toolkit/Application.h"
+#include "window/Unit1.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTest>
+
+class MenuTest : public QObject {
+    Q_OBJECT
+
+private:
+    SettingsOnDisk settings;
+
+    static QMenu* openMenu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
+
+    // What the platform sends on a right-click.
+    static void rightClick(QWidget* area, QPoint position)
+    {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, position, area->mapToGlobal(position));
+        QApplication::sendEvent(area, &event);
+    }
+
+    // What the platform sends while the button is held; QTest's own move sets the cursor, whose
+    // move Qt 5 passes on only where the system says a button is down.
+    static void moveHeld(QWidget* area, QPoint position)
+    {
+        QMouseEvent event(QEvent::MouseMove, position, area->mapToGlobal(position), Qt::NoButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(area, &event);
+    }
+
+    static QStringList itemTexts(const QMenu* menu)
+    {
+        QStringList texts;
+        for (const QAction* action : menu->actions())
+            texts << action->text();
+        return texts;
+    }
+
+    static void closeMenu()
+    {
+        if (QMenu* menu = openMenu())
+            menu->close();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Application::setTitle("Ombrik倒计时软件");
+        // The lowest title the panel sets, placed on a taller screen.
+        settings.write(SettingsOnDisk::complete({{settingskeys::titleTop, "1000"}}));
+    }
+
+    void cleanup() { closeMenu(); }
+
+    void aRightClickAnywhereOpensTheMenu_data()
+    {
+        QTest::addColumn<QString>("area");
+        QTest::newRow("picture") << "Image1";
+        QTest::newRow("title") << "Label2";
+        QTest::newRow("countdown") << "Label14";
+    }
+
+    void aRightClickAnywhereOpensTheMenu()
+    {
+        QFETCH(QString, area);
+        TForm1 form;
+        form.show();
+        QWidget* widget = area == "Image1" ? static_cast<QWidget*>(form.Image1)
+                          : area == "Label2" ? static_cast<QWidget*>(form.Label2)
+                                             : static_cast<QWidget*>(form.Label14);
+        rightClick(widget, QPoint(2, 2));
+        QVERIFY(openMenu());
+        QCOMPARE(itemTexts(openMenu()), (QStringList{QStringLiteral("设置…"), QStringLiteral("退出")}));
+    }
+
+    void settingsOpensThePanelWhenTheTitleIsOffTheScreen()
+    {
+        TForm1 form;
+        form.show();
+        // As on a 1280 × 720 projector.
+        form.resize(1280, 720);
+        QVERIFY(form.Label2->y() >= form.height());
+        rightClick(form.Image1, form.Image1->rect().center());
+        QVERIFY(openMenu());
+        QTest::keyClick(openMenu(), Qt::Key_Down);
+        QTest::keyClick(openMenu(), Qt::Key_Return);
+        QVERIFY(!openMenu());
+        QVERIFY(form.GroupBox1->isVisible());
+        QCOMPARE(form.GroupBox1->geometry().bottomRight() + QPoint(16, 16), form.rect().bottomRight() + QPoint(1, 1));
+
+        // Over the picture beside the open panel the menu still opens.
+        rightClick(form.Image1, QPoint(2, 2));
+        QVERIFY(openMenu());
+    }
+
+    void quitAsksTheEscQuestionAndNoKeepsTheProgram()
+    {
+        TForm1 form;
+        form.show();
+        MessageBoxAnswerer answerer({QStringLiteral("否")});
+        rightClick(form.Image1, form.Image1->rect().center());
+        QVERIFY(openMenu());
+        QAction* quit = openMenu()->actions().at(1);
+        QTest::mouseClick(openMenu(), Qt::LeftButton, Qt::NoModifier, openMenu()->actionGeometry(quit).center());
+        QCOMPARE(answerer.seen.size(), std::size_t(1));
+        QCOMPARE(answerer.seen[0].title, QStringLiteral("提示"));
+        QCOMPARE(answerer.seen[0].text, QStringLiteral("程序即将关闭退出！点\"是\"退出程序，点\"否\"返回程序！"));
+        QVERIFY(!Application::isTerminated());
+        QVERIFY(form.isVisible());
+    }
+
+    // A finger or pen held on the display: still for a second opens the menu; let go sooner, or
+    // moved as for a drag, it does not.
+    void aPressHeldStillOpensTheMenu_data()
+    {
+        QTest::addColumn<int>("heldMilliseconds");
+        QTest::addColumn<int>("moved");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("held still") << 1300 << 0 << true;
+        QTest::newRow("wavering a little") << 1300 << 3 << true;
+        QTest::newRow("let go sooner") << 500 << 0 << false;
+        QTest::newRow("moved as for a drag") << 1300 << 30 << false;
+    }
+
+    void aPressHeldStillOpensTheMenu()
+    {
+        QFETCH(int, heldMilliseconds);
+        QFETCH(int, moved);
+        QFETCH(bool, opens);
+        TForm1 form;
+        form.show();
+        const QPoint press = form.Image1->rect().center();
+        QTest::mousePress(form.Image1, Qt::LeftButton, Qt::NoModifier, press);
+        moveHeld(form.Image1, press + QPoint(moved, 0));
+        QTest::qWait(heldMilliseconds);
+        QCOMPARE(openMenu() != nullptr, opens);
+        if (!opens)
+            QTest::mouseRelease(form.Image1, Qt::LeftButton, Qt::NoModifier, press);
+        else
+            QCOMPARE(itemTexts(openMenu()), (QStringList{QStringLiteral("设置…"), QStringLiteral("退出")}));
+        QTest::qWait(DisplayMenu::holdMilliseconds);
+        QCOMPARE(openMenu() != nullptr, opens);
+    }
+};
+
+QTEST_MAIN(MenuTest)
+#include "MenuTest.moc"

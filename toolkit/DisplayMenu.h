@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QMenu>
+#include <QPoint>
+#include <QTimer>
+
+#include <functional>
+
+// The context menu of a full-screen display, reachable wherever the display shows: a right-click
+// on any of the areas it watches, or a press held still there for about a second, as a finger or
+// a pen on a whiteboard gives it. Its items run their handlers through Application::guard.
+class DisplayMenu : public QObject {
+public:
+    // How long a press must stay still before the menu opens.
+    static constexpr int holdMilliseconds = 1000;
+
+    explicit DisplayMenu(QWidget* parent);
+
+    void addItem(const QString& text, std::function<void()> handler);
+    void watch(QWidget* area);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void startHold(QPoint globalPosition);
+    bool movedTooFar(QPoint globalPosition) const;
+    void open(QPoint globalPosition);
+
+    QMenu m_menu;
+    QTimer holdTimer;
+    QPoint pressPosition;
+};
