@@ -133,24 +133,26 @@ bool endsInLineBreak(std::string_view contents)
 std::string withValue(std::string contents, std::string_view section, std::string_view key, std::string_view value)
 {
     const Location location = locate(contents, section, key, true);
-    const std::string_view lineBreak = lineBreakOf(contents);
-    const std::string entry = std::string(key) + "=" + std::string(value);
-
     if (location.key) {
         const Line& line = *location.key;
         const std::string_view text = textOf(contents, line);
         std::size_t valueStart = text.find('=');
         std::string replacement;
         if (valueStart == std::string_view::npos) {
-            replacement = std::string(trimWhiteSpace(text)) + "=" + std::string(value);
+            replacement.append(trimWhiteSpace(text)).append("=");
         } else {
             ++valueStart;
             while (valueStart < text.size() && ascii::isWhiteSpace(text[valueStart]))
                 ++valueStart;
-            replacement = std::string(text.substr(0, valueStart)) + std::string(value);
+            replacement.append(text.substr(0, valueStart));
         }
-        contents.replace(line.begin, line.end - line.begin, replacement);
-    } else if (location.section) {
+        contents.replace(line.begin, line.end - line.begin, replacement.append(value));
+        return contents;
+    }
+
+    const std::string_view lineBreak = lineBreakOf(contents);
+    const std::string entry = std::string(key).append("=").append(value);
+    if (location.section) {
         const Line& last = location.lastOfSection;
         if (last.next == last.end)
             contents.insert(last.end, std::string(lineBreak) + entry);

@@ -62,6 +62,11 @@ std::string cleanUtf8(std::string_view text, utf8text::Surrogates surrogates, Ke
     return result;
 }
 
+bool isUtf16(ProfileText::Encoding encoding)
+{
+    return encoding == ProfileText::Encoding::Utf16LittleEndian || encoding == ProfileText::Encoding::Utf16BigEndian;
+}
+
 bool isBigEndian(ProfileText::Encoding encoding)
 {
     return encoding == ProfileText::Encoding::Utf16BigEndian;
@@ -86,7 +91,7 @@ void appendUnit(std::string& out, char32_t unit, bool bigEndian)
 std::string utf16ToText(std::string_view units, bool bigEndian)
 {
     std::string text;
-    text.reserve(units.size());
+    text.reserve(units.size() / 2 * 3); // a unit takes up to three bytes
     for (std::size_t index = 0; index + 1 < units.size(); index += 2) {
         const char32_t unit = unitAt(units, index, bigEndian);
         if (unit < 0x80) {
@@ -106,10 +111,9 @@ std::string utf16ToText(std::string_view units, bool bigEndian)
     return text;
 }
 
-std::string textToUtf16(std::string_view text, bool bigEndian)
+void appendUtf16(std::string& units, std::string_view text, bool bigEndian)
 {
-    std::string units;
-    units.reserve(text.size() * 2);
+    units.reserve(units.size() + text.size() * 2);
     for (std::size_t index = 0; index < text.size();) {
         if (byteAt(text, index) < 0x80) {
             appendUnit(units, byteAt(text, index), bigEndian);
@@ -126,7 +130,28 @@ std::string textToUtf16(std::string_view text, bool bigEndian)
         }
         index += character ? character->length : 1;
     }
-    return units;
+}
+
+std::string_view markOf(ProfileText::Encoding encoding)
+{
+    switch (encoding) {
+    case ProfileText::Encoding::Utf8WithMark: return utf8Mark;
+    case ProfileText::Encoding::Utf16LittleEndian: return utf16LittleEndianMark;
+    case ProfileText::Encoding::Utf16BigEndian: return utf16BigEndianMark;
+    default: return {};
+    }
+}
+
+// The encoding that reading `bytes` takes them to be in.
+ProfileText::Encoding encodingOf(std::string_view bytes)
+{
+    if (bytes.starts_with(utf8Mark))
+        return ProfileText::Encoding::Utf8WithMark;
+    if (bytes.starts_with(utf16LittleEndianMark))
+        return ProfileText::Encoding::Utf16LittleEndian;
+    if (bytes.starts_with(utf16BigEndianMark))
+        return ProfileText::Encoding::Utf16BigEndian;
+    return looksLikeUtf8(bytes) ? ProfileText::Encoding::Utf8 : ProfileText::Encoding::Codepage936;
 }
 
 } // namespace
@@ -134,33 +159,28 @@ std::string textToUtf16(std::string_view text, bool bigEndian)
 ProfileText ProfileText::fromFileBytes(std::string_view bytes)
 {
     ProfileText result;
-    if (bytes.starts_with(utf8Mark)) {
-        result.m_encoding = Encoding::Utf8WithMark;
-        result.m_text = bytes.substr(utf8Mark.size());
-    } else if (bytes.starts_with(utf16LittleEndianMark) || bytes.starts_with(utf16BigEndianMark)) {
-        result.m_encoding = bytes.starts_with(utf16BigEndianMark) ? Encoding::Utf16BigEndian
-                                                                  : Encoding::Utf16LittleEndian;
-        const std::string_view units = bytes.substr(2);
-        result.m_text = utf16ToText(units, isBigEndian(result.m_encoding));
-        if (units.size() % 2 != 0)
-            result.oddByte = units.substr(units.size() - 1);
+    result.m_encoding = encodingOf(bytes);
+    const std::string_view body = bytes.substr(markOf(result.m_encoding).size());
+    if (isUtf16(result.m_encoding)) {
+        result.m_text = utf16ToText(body, isBigEndian(result.m_encoding));
+        if (body.size() % 2 != 0)
+            result.oddByte = body.substr(body.size() - 1);
     } else {
-        result.m_encoding = looksLikeUtf8(bytes) ? Encoding::Utf8 : Encoding::Codepage936;
-        result.m_text = bytes;
+        result.m_text = body;
     }
     return result;
 }
 
 std::string ProfileText::fileBytes() const
 {
-    switch (m_encoding) {
-    case Encoding::Codepage936:
-    case Encoding::Utf8: return m_text;
-    case Encoding::Utf8WithMark: return std::string(utf8Mark) + m_text;
-    case Encoding::Utf16LittleEndian: return std::string(utf16LittleEndianMark) + textToUtf16(m_text, false) + oddByte;
-    case Encoding::Utf16BigEndian: return std::string(utf16BigEndianMark) + textToUtf16(m_text, true) + oddByte;
+    std::string bytes(markOf(m_encoding));
+    if (isUtf16(m_encoding)) {
+        appendUtf16(bytes, m_text, isBigEndian(m_encoding));
+        bytes += oddByte;
+    } else {
+        bytes += m_text;
     }
-    return m_text;
+    return bytes;
 }
 
 bool ProfileText::readsBackAsWritten() const
@@ -169,7 +189,7 @@ bool ProfileText::readsBackAsWritten() const
         return true;
     if (m_text.find('\0') != std::string::npos)
         return false;
-    return isAscii(m_text) || fromFileBytes(m_text).encoding() == m_encoding;
+    return isAscii(m_text) || encodingOf(m_text) == m_encoding;
 }
 
 std::string ProfileText::valueToUtf8(std::string_view value, std::size_t codepageByteLimit) const
@@ -178,9 +198,8 @@ std::string ProfileText::valueToUtf8(std::string_view value, std::size_t codepag
         return codepage936::toUtf8(codepage936::cutBytes(value, codepageByteLimit));
     std::string replacement;
     utf8text::append(replacement, replacementCharacter);
-    const bool utf16 = m_encoding == Encoding::Utf16LittleEndian || m_encoding == Encoding::Utf16BigEndian;
     const std::string clean = cleanUtf8(
-        value, utf16 ? utf8text::Surrogates::Allowed : utf8text::Surrogates::Refused,
+        value, isUtf16(m_encoding) ? utf8text::Surrogates::Allowed : utf8text::Surrogates::Refused,
         [](char32_t c) { return !utf8text::isSurrogate(c); }, replacement);
     return codepage936::cutUtf8(clean, codepageByteLimit);
 }

@@ -22,6 +22,7 @@ const char* const keys[] = {
 std::string plainValue(const std::uint8_t* data, std::size_t size)
 {
     std::string value;
+    value.reserve(size);
     for (std::size_t i = 0; i < size; ++i) {
         const char c = static_cast<char>(33 + data[i] % 94);
         value += c == '"' || c == '\'' ? 'q' : c;
@@ -63,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
            before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
         ++suffix;
     // What the write took away lies within one line.
-    const std::string removed = before.substr(prefix, before.size() - prefix - suffix);
-    check(removed.find_first_of("\r\n") == std::string::npos);
+    const std::string_view removed = std::string_view(before).substr(prefix, before.size() - prefix - suffix);
+    check(removed.find_first_of("\r\n") == std::string_view::npos);
     return 0;
 }
