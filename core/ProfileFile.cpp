@@ -216,7 +216,7 @@ std::string ProfileFile::readStringIn(std::string_view fileBytes, std::string_vi
 }
 
 std::optional<std::string> ProfileFile::withStrings(std::string_view fileBytes, std::string_view section,
-                                                   const Values& values)
+                                                    const Values& values)
 {
     ProfileText contents = ProfileText::fromFileBytes(fileBytes);
     std::string text = contents.text();

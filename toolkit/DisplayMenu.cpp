@@ -27,9 +27,7 @@ void DisplayMenu::watch(QWidget* area)
 bool DisplayMenu::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::ContextMenu:
-        open(static_cast<QContextMenuEvent*>(event)->globalPos());
-        return true;
+    case QEvent::ContextMenu: open(static_cast<QContextMenuEvent*>(event)->globalPos()); return true;
     case QEvent::MouseButtonPress: {
         const auto* press = static_cast<QMouseEvent*>(event);
         if (press->button() == Qt::LeftButton)
@@ -41,9 +39,7 @@ bool DisplayMenu::eventFilter(QObject* watched, QEvent* event)
             holdTimer.stop();
         break;
     case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-        holdTimer.stop();
-        break;
+    case QEvent::MouseButtonDblClick: holdTimer.stop(); break;
     default: break;
     }
     return QObject::eventFilter(watched, event);

@@ -30,6 +30,7 @@ protected:
 
 void showPlain(const std::string& text, QMessageBox::Icon icon)
 {
+    const internal::OpenBox openBox;
     const internal::FocusKeeper focus;
     PlainBox box(icon, QString::fromStdString(Application::title()), QString::fromStdString(text));
     box.setTextFormat(Qt::PlainText);
@@ -40,6 +41,17 @@ void showPlain(const std::string& text, QMessageBox::Icon icon)
 }
 
 } // namespace
+
+int& internal::openBoxes()
+{
+    static int count = 0;
+    return count;
+}
+
+bool isOpen()
+{
+    return internal::openBoxes() > 0;
+}
 
 void inform(const std::string& text)
 {

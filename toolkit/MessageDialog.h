@@ -18,4 +18,7 @@ void reportError(const std::string& text);
 // answer it, Esc does not. On Windows it is the system's own Yes/No box.
 bool askYesNo(QWidget* owner, const std::string& text, const std::string& caption);
 
+// Whether one of these boxes is open.
+bool isOpen();
+
 } // namespace messagedialog

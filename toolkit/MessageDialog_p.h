@@ -4,8 +4,8 @@
 #include <QPointer>
 #include <QWidget>
 
-// What Qt's own boxes share (MessageDialog.cpp, MessageDialog_unix.cpp). The question on Windows
-// is the system's box, which gives the focus back itself.
+// What the boxes share (MessageDialog.cpp, MessageDialog_unix.cpp, MessageDialog_win.cpp). The
+// question on Windows is the system's box, which gives the focus back itself.
 namespace messagedialog::internal {
 
 // Gives the focus back to the control that held it when a box opened: without a window manager
@@ -25,6 +25,17 @@ public:
 
 private:
     QPointer<QWidget> focused;
+};
+
+int& openBoxes();
+
+// Counts a box as open for as long as it lives.
+class OpenBox {
+public:
+    OpenBox() { ++openBoxes(); }
+    ~OpenBox() { --openBoxes(); }
+    OpenBox(const OpenBox&) = delete;
+    OpenBox& operator=(const OpenBox&) = delete;
 };
 
 } // namespace messagedialog::internal

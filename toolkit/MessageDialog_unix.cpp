@@ -28,6 +28,7 @@ protected:
 
 bool askYesNo(QWidget* owner, const std::string& text, const std::string& caption)
 {
+    const internal::OpenBox openBox;
     const internal::FocusKeeper focus;
     QuestionBox box(QMessageBox::Question, QString::fromStdString(caption), QString::fromStdString(text),
                     QMessageBox::NoButton, owner);

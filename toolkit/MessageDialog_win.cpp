@@ -1,5 +1,7 @@
 #include "toolkit/MessageDialog.h"
 
+#include "toolkit/MessageDialog_p.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -10,6 +12,7 @@ namespace messagedialog {
 // The system's own box, as Windows users know it: 是 and 否, Y and N answer it, Esc does not.
 bool askYesNo(QWidget* owner, const std::string& text, const std::string& caption)
 {
+    const internal::OpenBox openBox;
     // Without a window of the system's own (Qt's offscreen platform), the box has no owner.
     HWND window = owner ? reinterpret_cast<HWND>(owner->winId()) : nullptr;
     if (!IsWindow(window))

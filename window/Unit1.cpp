@@ -112,6 +112,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     createLabels();
     createPanel();
     createMenu();
+    new PointerHider(this, [this] { return GroupBox1->isVisible(); });
     Timer1 = new SecondTimer(this);
     Timer1->onTimer = [this] { tick(); };
 

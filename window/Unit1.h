@@ -9,6 +9,7 @@
 #include "toolkit/HotButton.h"
 #include "toolkit/Label.h"
 #include "toolkit/LineEdit.h"
+#include "toolkit/PointerHider.h"
 #include "toolkit/SecondTimer.h"
 #include "toolkit/Spinner.h"
 
@@ -81,7 +82,8 @@ public:
 
     SecondTimer* Timer1; // runs Timer1Timer once a second
 
-    // 设置… and 退出 on the picture and the labels: as the title's double-click and as Esc.
+    // 设置… and 退出 on the picture and the labels: as the title's double-click and as Esc. The
+    // pointer hides over the still display, never over the open panel.
     DisplayMenu* PopupMenu1;
 
     void FormCreate();            // once the controls exist

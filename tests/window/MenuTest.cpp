@@ -71,8 +71,8 @@ private slots:
         TForm1 form;
         form.show();
         QWidget* widget = area == "Image1" ? static_cast<QWidget*>(form.Image1)
-                          : area == "Label2" ? static_cast<QWidget*>(form.Label2)
-                                             : static_cast<QWidget*>(form.Label14);
+            : area == "Label2"             ? static_cast<QWidget*>(form.Label2)
+                                           : static_cast<QWidget*>(form.Label14);
         rightClick(widget, QPoint(2, 2));
         QVERIFY(openMenu());
         QCOMPARE(itemTexts(openMenu()), (QStringList{QStringLiteral("设置…"), QStringLiteral("退出")}));

@@ -1,0 +1,65 @@
+#include "toolkit/PointerHider.h"
+
+#include "toolkit/MessageDialog.h"
+#include "toolkit/QtCompat.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
+PointerHider::PointerHider(QWidget* hiddenOver, std::function<bool()> keepPointerShown)
+    : QObject(hiddenOver), window(hiddenOver), keepShown(std::move(keepPointerShown))
+{
+    stillTimer.setSingleShot(true);
+    stillTimer.setInterval(stillMilliseconds);
+    connect(&stillTimer, &QTimer::timeout, this, [this] { hideIfStill(); });
+    // Every event of the program passes here, those of windows no widget tracks included.
+    qApp->installEventFilter(this);
+    stillTimer.start();
+}
+
+bool PointerHider::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseMove: {
+        // Some systems repeat the last move when a window or its pointer changes.
+        const QPoint position = qtcompat::globalPosition(*static_cast<QMouseEvent*>(event));
+        if (std::exchange(lastPosition, position) != position)
+            show();
+        break;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::TouchBegin:
+    case QEvent::TabletPress:
+    case QEvent::WindowDeactivate: // a box of the system's own took the input
+        show();
+        break;
+    default: break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void PointerHider::show()
+{
+    stillTimer.start();
+    if (std::exchange(hidden, false))
+        window->unsetCursor();
+}
+
+void PointerHider::hideIfStill()
+{
+    if (!mayHide()) {
+        stillTimer.start();
+        return;
+    }
+    hidden = true;
+    window->setCursor(Qt::BlankCursor);
+}
+
+bool PointerHider::mayHide() const
+{
+    return !keepShown() && !QApplication::activePopupWidget() && !QApplication::activeModalWidget() &&
+        !messagedialog::isOpen();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QTimer>
+
+#include <functional>
+
+class QWidget;
+
+// Hides the pointer over a display left still: three seconds after the last move, press or key
+// anywhere in the program, the window's pointer goes blank, and any of them shows it again at
+// once. It is never hidden while a menu or a message box is open, nor while `keepShown` says so.
+class PointerHider : public QObject {
+public:
+    static constexpr int stillMilliseconds = 3000;
+
+    PointerHider(QWidget* window, std::function<bool()> keepShown);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void show();
+    void hideIfStill();
+    bool mayHide() const;
+
+    QWidget* window;
+    std::function<bool()> keepShown;
+    QTimer stillTimer;
+    QPoint lastPosition;
+    bool hidden = false;
+};
