@@ -33,10 +33,18 @@ private:
         return shows;
     }
 
-    static void movePointerTo(QPoint position)
+    // Moves the pointer; true once the server shows it.
+    bool showsAfterMovingTo(QPoint position) const
     {
         QCursor::setPos(position);
-        QTest::qWait(300);
+        return QTest::qWaitFor([this] { return pointerShows(); }, 2000);
+    }
+
+    // Still for a second the pointer shows; within the still time after that it is hidden.
+    bool hidesOnceStill() const
+    {
+        QTest::qWait(1000);
+        return pointerShows() && QTest::qWaitFor([this] { return !pointerShows(); }, PointerHider::stillMilliseconds);
     }
 
     static constexpr int stillLongEnough = PointerHider::stillMilliseconds + 1000;
@@ -59,20 +67,14 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         const QPoint centre = form.mapToGlobal(form.rect().center());
-        movePointerTo(centre);
-        QVERIFY(pointerShows());
+        QVERIFY(showsAfterMovingTo(centre));
+        QVERIFY(hidesOnceStill());
 
-        QTest::qWait(stillLongEnough);
-        QVERIFY(!pointerShows());
+        QVERIFY(showsAfterMovingTo(centre + QPoint(20, 0)));
+        QVERIFY(hidesOnceStill());
 
-        movePointerTo(centre + QPoint(20, 0));
-        QVERIFY(pointerShows());
-
-        QTest::qWait(stillLongEnough);
-        QVERIFY(!pointerShows());
         QTest::keyClick(&form, Qt::Key_Shift);
-        QTest::qWait(300);
-        QVERIFY(pointerShows());
+        QVERIFY(QTest::qWaitFor([this] { return pointerShows(); }, 2000));
     }
 
     void thePointerStaysOverTheOpenPanel()
@@ -81,10 +83,10 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.Label2DblClick();
-        movePointerTo(form.GroupBox1->mapToGlobal(form.GroupBox1->rect().center()));
+        QVERIFY(showsAfterMovingTo(form.GroupBox1->mapToGlobal(form.GroupBox1->rect().center())));
         QTest::qWait(stillLongEnough);
         QVERIFY(pointerShows());
-        movePointerTo(form.mapToGlobal(QPoint(20, 20)));
+        QVERIFY(showsAfterMovingTo(form.mapToGlobal(QPoint(20, 20))));
         QTest::qWait(stillLongEnough);
         QVERIFY(pointerShows());
     }
