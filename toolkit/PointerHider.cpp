@@ -2,20 +2,34 @@
 
 #include "toolkit/MessageDialog.h"
 #include "toolkit/QtCompat.h"
+#include "toolkit/SecondTimer.h"
+
+#include "core/Clock.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QWidget>
 
+#include <utility>
+
 PointerHider::PointerHider(QWidget* hiddenOver, std::function<bool()> keepPointerShown)
     : QObject(hiddenOver), window(hiddenOver), keepShown(std::move(keepPointerShown))
 {
     stillTimer.setSingleShot(true);
-    stillTimer.setInterval(stillMilliseconds);
+    stillTimer.setTimerType(Qt::PreciseTimer);
     connect(&stillTimer, &QTimer::timeout, this, [this] { hideIfStill(); });
     // Every event of the program passes here, those of windows no widget tracks included.
     qApp->installEventFilter(this);
-    stillTimer.start();
+    startStillTimer();
+}
+
+// The pointer goes with the countdown's tick nearest to the still time, so that a still display
+// wakes the program no more often than its countdown does.
+void PointerHider::startStillTimer()
+{
+    constexpr int earliest = stillMilliseconds - 500;
+    constexpr double millisecondsPerDay = 86'400'000.0;
+    stillTimer.start(earliest + SecondTimer::millisecondsUntilNextTick(Clock::now() + earliest / millisecondsPerDay));
 }
 
 bool PointerHider::eventFilter(QObject* watched, QEvent* event)
@@ -43,7 +57,7 @@ bool PointerHider::eventFilter(QObject* watched, QEvent* event)
 
 void PointerHider::show()
 {
-    stillTimer.start();
+    startStillTimer();
     if (std::exchange(hidden, false))
         window->unsetCursor();
 }
@@ -51,7 +65,7 @@ void PointerHider::show()
 void PointerHider::hideIfStill()
 {
     if (!mayHide()) {
-        stillTimer.start();
+        startStillTimer();
         return;
     }
     hidden = true;

@@ -8,11 +8,12 @@
 
 class QWidget;
 
-// Hides the pointer over a display left still: three seconds after the last move, press or key
-// anywhere in the program, the window's pointer goes blank, and any of them shows it again at
+// Hides the pointer over a display left still: about three seconds after the last move, press or
+// key anywhere in the program, the window's pointer goes blank, and any of them shows it again at
 // once. It is never hidden while a menu or a message box is open, nor while `keepShown` says so.
 class PointerHider : public QObject {
 public:
+    // Hidden at the first whole second this long after the last input, give or take half a second.
     static constexpr int stillMilliseconds = 3000;
 
     PointerHider(QWidget* window, std::function<bool()> keepShown);
@@ -21,6 +22,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void startStillTimer();
     void show();
     void hideIfStill();
     bool mayHide() const;
