@@ -28,8 +28,8 @@ PointerHider::PointerHider(QWidget* hiddenOver, std::function<bool()> keepPointe
 void PointerHider::startStillTimer()
 {
     constexpr int earliest = stillMilliseconds - 500;
-    constexpr double millisecondsPerDay = 86'400'000.0;
-    stillTimer.start(earliest + SecondTimer::millisecondsUntilNextTick(Clock::now() + earliest / millisecondsPerDay));
+    const DateTime earliestMoment = Clock::now() + earliest / (datetime::secondsPerDay * 1000.0);
+    stillTimer.start(earliest + SecondTimer::millisecondsUntilNextTick(earliestMoment));
 }
 
 bool PointerHider::eventFilter(QObject* watched, QEvent* event)
