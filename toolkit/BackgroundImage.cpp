@@ -4,6 +4,7 @@
 #include "toolkit/LargeImage.h"
 
 #include <QBackingStore>
+#include <QFile>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -34,6 +35,20 @@ QImage scaledRows(const QImage& picture, const QSize& size, int top, int height)
     return rows;
 }
 
+// The first of `pictures` that decodes, at `size`; a null image where none does.
+QImage decodeFirst(const QStringList& pictures, const QSize& size)
+{
+    for (const QString& name : pictures) {
+        QFile file(name);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            continue;
+        QImage picture = jpegdecoder::decode(file, size);
+        if (!picture.isNull())
+            return picture;
+    }
+    return QImage();
+}
+
 // Maps the memory behind `widget` in its window's backing store ahead of painting all of it.
 void mapBackingStoreAhead(QWidget* widget)
 {
@@ -52,7 +67,7 @@ void mapBackingStoreAhead(QWidget* widget)
 
 } // namespace
 
-BackgroundImage::BackgroundImage(QByteArray picture, QWidget* parent) : QWidget(parent), jpeg(std::move(picture))
+BackgroundImage::BackgroundImage(QStringList files, QWidget* parent) : QWidget(parent), pictures(std::move(files))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -66,7 +81,7 @@ void BackgroundImage::prepare(const QSize& size)
     preparedSize = size;
     pending.clear();
     stripes.clear();
-    std::shared_future<QImage> decoded = std::async(std::launch::async, jpegdecoder::decode, jpeg, size).share();
+    std::shared_future<QImage> decoded = std::async(std::launch::async, decodeFirst, pictures, size).share();
     const int count = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     for (int index = 0; index < count; ++index) {
         const int top = size.height() * index / count;

@@ -37,6 +37,16 @@ for size in 1920x1080 3840x2160; do
   measure "$size" "$size" "$build/bench/program-bench" "$PWD/$build/ombrik-countdown" 30 5
 done
 
+# A school's own picture: a phone's photo of 50 megapixels, stored on its side, as zy/背景.jpg
+# beside a copy of the program.
+photo_folder=$(mktemp -d)
+mkdir -p "$photo_folder/zy"
+cp "$build/ombrik-countdown" "$photo_folder/"
+cp resources/opt.ini "$photo_folder/zy/"
+"$build/bench/photo-maker" "$photo_folder/zy/背景.jpg" 6120 8160
+measure 1920x1080 photo "$build/bench/program-bench" "$photo_folder/ombrik-countdown" 10 3
+rm -rf "$photo_folder"
+
 # The Windows program, started as a user starts it: from its folder, with zy/opt.ini as shipped,
 # in a Wine prefix made beforehand and with Wine's server already running, as a booted Windows is.
 wine_measure() {
@@ -73,6 +83,9 @@ for pair in "first_frame_ms|start to first frame with title and countdown, ms|�
   IFS='|' read -r key label target <<<"$pair"
   row "$label" "${figure[1920x1080.$key]:-?}" "${figure[3840x2160.$key]:-?}" "$target"
 done
+row "with a 50-megapixel 背景.jpg: start to first frame, ms" "${figure[photo.first_frame_ms]:-?}" "" ""
+row "with a 50-megapixel 背景.jpg: peak resident memory, MB" "${figure[photo.peak_resident_mb]:-?}" "" \
+  "≤ 20 over the built-in picture's"
 
 echo
 if [[ $windows_build == build-windows ]]; then

@@ -14,7 +14,6 @@
 #include "toolkit/MessageDialog.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QTimer>
@@ -32,11 +31,11 @@ namespace {
 
 constexpr std::size_t maxFaceBytes = 31;
 
-QByteArray backgroundPicture()
+// The school's own picture beside the settings, where there is one that can be shown, else ours.
+QStringList backgroundPictures()
 {
-    QFile picture(QStringLiteral(":/background.jpg"));
-    picture.open(QIODevice::ReadOnly);
-    return picture.readAll();
+    const std::filesystem::path own = SettingsFile::defaultPath().parent_path() / u"背景.jpg";
+    return {QString::fromStdU16String(own.u16string()), QStringLiteral(":/background.jpg")};
 }
 
 QLabel* panelLabel(const char* caption, QRect geometry, QWidget* parent)
@@ -108,7 +107,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     // focus: a click on the title, the picture or a caption leaves it in the editor it is in.
     setFocusPolicy(Qt::NoFocus);
 
-    Image1 = new BackgroundImage(backgroundPicture(), this);
+    Image1 = new BackgroundImage(backgroundPictures(), this);
     createLabels();
     createPanel();
     createMenu();

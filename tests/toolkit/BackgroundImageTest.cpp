@@ -1,7 +1,6 @@
 // The background picture repaints exactly what it is asked to.
 #include "toolkit/BackgroundImage.h"
 
-#include <QFile>
 #include <QTest>
 
 class BackgroundImageTest : public QObject {
@@ -10,10 +9,8 @@ class BackgroundImageTest : public QObject {
 private slots:
     void backgroundRepaintsExactlyTheAreasAskedFor()
     {
-        QFile picture(QStringLiteral(":/background.jpg"));
-        QVERIFY(picture.open(QIODevice::ReadOnly));
         QWidget parent;
-        BackgroundImage background(picture.readAll(), &parent);
+        BackgroundImage background({QStringLiteral(":/background.jpg")}, &parent);
         const QSize size(64, 48);
         background.resize(size);
         const QImage whole = background.grab().toImage().convertToFormat(QImage::Format_RGB32);

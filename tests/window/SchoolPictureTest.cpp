@@ -1,0 +1,86 @@
+// The school's own picture, zy/背景.jpg beside the settings, in place of the built-in one.
+#include "WindowTestSupport.h"
+#include "support/JpegFile.h"
+#include "window/Unit1.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+std::filesystem::path ownPicturePath()
+{
+    return SettingsOnDisk::folder() / u"背景.jpg";
+}
+
+void writeOwnPicture(const QByteArray& bytes)
+{
+    QFile file(QString::fromStdU16String(ownPicturePath().u16string()));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// What the window's background shows, behind the title and the countdown.
+QImage background(const TForm1& form)
+{
+    return form.Image1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage builtInBackground()
+{
+    SettingsOnDisk settings;
+    settings.write(SettingsOnDisk::complete());
+    TForm1 form;
+    form.show();
+    return background(form);
+}
+
+} // namespace
+
+class SchoolPictureTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A phone held turned stores the photo on its side and says so in its Exif data.
+    void aTurnedPhotoShowsUpright()
+    {
+        SettingsOnDisk settings;
+        settings.write(SettingsOnDisk::complete());
+        const QImage upright = jpegfile::blocksPicture(200);
+        writeOwnPicture(QByteArray::fromStdString(jpegfile::encode(jpegfile::storedTurned(upright, 6), {6})));
+        TForm1 form;
+        form.show();
+        const QImage shown = background(form);
+        QCOMPARE(shown.size(), form.size() * form.devicePixelRatio());
+        const QString mismatch = jpegfile::blocksMismatch(shown, upright);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
+    void aPictureThatCannotBeShownLeavesOurs_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const std::string whole = jpegfile::encode(jpegfile::blocksPicture(200));
+        QTest::newRow("cut off") << QByteArray::fromStdString(whole.substr(0, whole.size() / 2));
+        QTest::newRow("not a JPEG") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+        QTest::newRow("empty") << QByteArray();
+    }
+
+    void aPictureThatCannotBeShownLeavesOurs()
+    {
+        QFETCH(QByteArray, bytes);
+        const QImage ours = builtInBackground();
+        SettingsOnDisk settings;
+        settings.write(SettingsOnDisk::complete());
+        writeOwnPicture(bytes);
+        MessageBoxAnswerer answerer;
+        TForm1 form;
+        form.show();
+        QVERIFY(background(form) == ours);
+        // And the display runs on: the countdown still ticks.
+        QVERIFY(form.Timer1->isEnabled());
+        QVERIFY(answerer.seen.empty());
+    }
+};
+
+QTEST_MAIN(SchoolPictureTest)
+#include "SchoolPictureTest.moc"
