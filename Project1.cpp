@@ -1,8 +1,10 @@
+#include "core/ProgramFolder.h"
 #include "core/SettingsFile.h"
 #include "toolkit/Application.h"
 #include "toolkit/ProcessEnvironment.h"
 #include "toolkit/QtCompat.h"
 #include "toolkit/ScreenKeeper.h"
+#include "toolkit/SingleCopy.h"
 #include "window/Unit1.h"
 
 #include <QApplication>
@@ -30,6 +32,9 @@ int main(int argc, char* argv[])
     processenvironment::prepareForQt();
     qtcompat::scaleWithTheScreen();
     QApplication application(argc, argv);
+    SingleCopy copy(QString::fromStdU16String(programFolder().u16string()));
+    if (!copy.claim())
+        return 0;
 #if !defined(Q_OS_WIN)
     // On Windows the controls keep the system's own look.
     QApplication::setStyle(QStringLiteral("Fusion"));
@@ -41,5 +46,6 @@ int main(int argc, char* argv[])
     const ScreenKeeper screenKeeper;
     TForm1 Form1;
     Form1.show();
+    copy.serve(&Form1);
     return application.exec();
 }

@@ -68,6 +68,13 @@ inline QPoint globalPosition(const QMouseEvent& event)
 #endif
 }
 
+// What a native event filter gives back to the system: long in Qt 5, qintptr in Qt 6.
+#if QT_VERSION_MAJOR < 6
+using NativeEventResult = long;
+#else
+using NativeEventResult = qintptr;
+#endif
+
 // An icon engine that names its sizes: Qt 6 asks a virtual function for them, Qt 5 its hook.
 class SizedIconEngine : public QIconEngine {
 public:

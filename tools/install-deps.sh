@@ -19,7 +19,7 @@ case ${1:-} in
   bench) packages+=(libbenchmark-dev) ;;
   tidy) packages+=(clang-tidy) ;;
   # The 64-bit compilers and Wine, for machines that run no 32-bit program (tools/wine-build.sh).
-  windows) packages+=(dpkg-dev nasm qttranslations5-l10n xdotool fonts-wine
+  windows) packages+=(dpkg-dev nasm qttranslations5-l10n xdotool fonts-wine locales
     g++-mingw-w64-x86-64-posix wine64) ;;
 esac
 

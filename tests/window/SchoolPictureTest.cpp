@@ -16,7 +16,7 @@ std::filesystem::path ownPicturePath()
 void writeOwnPicture(const QByteArray& bytes)
 {
     QFile file(QString::fromStdU16String(ownPicturePath().u16string()));
-    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.fileName() + QStringLiteral(": ") + file.errorString()));
     QCOMPARE(file.write(bytes), bytes.size());
 }
 

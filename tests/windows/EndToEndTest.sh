@@ -3,8 +3,10 @@
 # X windows, as a user would see it: copied alone into a folder, it writes its shipped zy/opt.ini
 # and starts with no message; it fills the screen, its countdown changes every second, Esc
 # brings the system's question "提示" and No keeps it running, Yes ends it, and a save through the
-# panel writes zy/opt.ini in code page 936 and ends it. Then at 150 % display scaling: it fills the
-# screen, the title stands 1.5 times as tall, and the settings panel opens inside the screen.
+# panel writes zy/opt.ini in code page 936 and ends it. One copy per folder: a second start ends
+# and leaves one window; one killed holds nothing; one started at once after the save runs. Then
+# at 150 % display scaling: it fills the screen, the title stands 1.5 times as tall, and the
+# settings panel opens inside the screen.
 #   EndToEndTest.sh <program.exe> <opt.ini as shipped> <wine prefix of its own> <wine>
 set -euo pipefail
 program=$1 shipped=$2
@@ -70,13 +72,25 @@ ended() {
   return 1
 }
 
-start() {
+launch() {
   # Wine takes the Chinese code page from the locale's name, whether or not the host has it.
   (cd "$work" && LC_ALL=zh_CN.UTF-8 exec "${wine[@]}" ombrik-countdown.exe) >/dev/null 2>&1 &
   program_pid=$!
   pids+=("$program_pid")
+}
+
+start() {
+  launch
   window=$(window_named "Ombrik倒计时" 90) || fail "no window"
   sleep 2
+}
+
+shown_count() {
+  local id count=0
+  for id in $(xwininfo -root -tree | grep -F "\"$1\": (" | awk '{print $1}'); do
+    xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable" && count=$((count + 1))
+  done
+  echo "$count"
 }
 
 press() {
@@ -117,6 +131,19 @@ done
 ((${#pictures[@]} == 3)) || fail "the screen did not change each second"
 read -r _ _ _ _ title_height < <(ink yellow) || fail "no title on the screen"
 
+echo "a second start from the same folder: it ends, and one window stays"
+first_pid=$program_pid
+launch
+ended "$program_pid" 60 || fail "a second start from the same folder did not end"
+wait "$program_pid" || fail "a second start from the same folder ended with $?"
+(($(shown_count "Ombrik倒计时") == 1)) || fail "$(shown_count "Ombrik倒计时") windows after a second start"
+
+echo "killed, it holds nothing: the next start runs"
+kill -9 "$first_pid"
+ended "$first_pid" 20 || fail "the program did not end when killed"
+gone "Ombrik倒计时" 20 || fail "the killed program's window stayed"
+start
+
 echo "Esc, then No"
 press "$window" Escape
 question=$(window_named "提示" 20) || fail "Esc brought no question"
@@ -140,7 +167,12 @@ sleep 1
 xdotool mousemove --sync 1509 1044 click 1
 saved=$(window_named "Ombrik倒计时软件" 20) || fail "the save said nothing"
 press "$saved" Return
-ended "$program_pid" 20 || fail "the save did not end the program"
+# Started again at once, as the save's message asks: it runs once the saving copy has ended.
+saving_pid=$program_pid
+launch
+ended "$saving_pid" 20 || fail "the save did not end the program"
+window=$(window_named "Ombrik倒计时" 90) || fail "a start at once after the save showed no window"
+kill -0 "$program_pid" 2>/dev/null || fail "a start at once after the save did not run"
 [[ $(stat -c %i "$work/zy/opt.ini") != "$before" ]] || fail "the save did not write zy/opt.ini"
 title=$(iconv -f GBK -t UTF-8 "$shipped" | grep "^biaoti_text=")
 iconv -f GBK -t UTF-8 "$work/zy/opt.ini" | grep -qxF "$title" || fail "zy/opt.ini is not in code page 936 with the title"

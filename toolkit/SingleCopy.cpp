@@ -1,0 +1,20 @@
+#include "toolkit/SingleCopy.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+
+QString SingleCopy::nameFor(const QString& folder)
+{
+    const QFileInfo info(folder);
+    QString path = info.canonicalFilePath();
+    if (path.isEmpty())
+        path = QDir::cleanPath(info.absoluteFilePath());
+#ifdef Q_OS_WIN
+    // Windows' file names are the same whatever their letters' case.
+    path = QDir::toNativeSeparators(path).toCaseFolded();
+#endif
+    // A path may be longer than a name can be and hold characters that a name cannot.
+    const QByteArray digest = QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
+    return QStringLiteral("ombrik-countdown-") + QString::fromLatin1(digest);
+}
