@@ -5,15 +5,30 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QLocalServer>
-#include <QLocalSocket>
-#include <QLockFile>
+#include <QFile>
+#include <QSocketNotifier>
 #include <QStandardPaths>
+#include <QThread>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+// The lock and the socket are the system's own, not Qt's: Qt's network module would bring a dozen
+// libraries (proxies, Kerberos) into memory for one local socket, and an flock() lock goes with
+// its process however that ends, where a lock file's holder has to be guessed from its number.
 namespace {
 
-constexpr int waitLimitMs = 10000;
-constexpr int retryMs = 50;
+constexpr qint64 waitLimitMs = 10000;
+constexpr unsigned long retryMs = 50;
+constexpr int answerLimitMs = 2000;
 constexpr char answer = '\n';
 
 // The user's own runtime folder, which no other user can enter and which the system empties at
@@ -24,15 +39,40 @@ QString runtimeFolder()
     return folder.isEmpty() ? QDir::tempPath() : folder;
 }
 
-// Asks the running copy to bring its window forward: true once it has said it did. A copy that
-// is starting, closing or hung says nothing.
-bool askForward(const QString& serverPath)
+// The socket's address; false where the path is too long for one.
+bool addressOf(const QByteArray& path, sockaddr_un& address)
 {
-    QLocalSocket socket;
-    socket.connectToServer(serverPath);
-    if (!socket.waitForConnected(retryMs * 10))
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (static_cast<std::size_t>(path.size()) >= sizeof address.sun_path)
         return false;
-    return socket.waitForReadyRead(2000) && socket.read(1) == QByteArray(1, answer);
+    std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+    return true;
+}
+
+sockaddr* asSocketAddress(sockaddr_un& address)
+{
+    return reinterpret_cast<sockaddr*>(&address);
+}
+
+// Asks the running copy to bring its window forward: true once it has said it did. A copy that
+// is starting, ending or hung says nothing.
+bool askForward(const QByteArray& socketPath)
+{
+    sockaddr_un address;
+    if (!addressOf(socketPath, address))
+        return false;
+    const int connection = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (connection < 0)
+        return false;
+    bool forwarded = false;
+    if (connect(connection, asSocketAddress(address), sizeof address) == 0) {
+        pollfd waiting{connection, POLLIN, 0};
+        char reply = 0;
+        forwarded = poll(&waiting, 1, answerLimitMs) == 1 && read(connection, &reply, 1) == 1 && reply == answer;
+    }
+    close(connection);
+    return forwarded;
 }
 
 void bringForward(QWidget* window)
@@ -47,15 +87,46 @@ void bringForward(QWidget* window)
 
 struct SingleCopy::Hold {
     explicit Hold(const QString& base)
-        : lock(base + QStringLiteral(".lock")), serverPath(base + QStringLiteral(".socket"))
+        : lockPath(QFile::encodeName(base + QStringLiteral(".lock"))),
+          socketPath(QFile::encodeName(base + QStringLiteral(".socket")))
+    {}
+
+    ~Hold()
     {
-        // Held for weeks: only a holder that is gone makes the lock stale, never its age.
-        lock.setStaleLockTime(0);
+        stopListening();
+        if (lock >= 0)
+            close(lock);
     }
 
-    QLockFile lock;
-    QString serverPath;
-    QLocalServer server;
+    void stopListening()
+    {
+        if (listener < 0)
+            return;
+        notifier.reset();
+        close(listener);
+        listener = -1;
+        unlink(socketPath.constData());
+    }
+
+    void answerCallers(QWidget* window) const
+    {
+        int caller;
+        while ((caller = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC)) >= 0) {
+            // Ending: the caller waits for the lock instead, and runs once it is free.
+            if (!Application::isTerminated()) {
+                bringForward(window);
+                [[maybe_unused]] const ssize_t written = write(caller, &answer, 1);
+            }
+            close(caller);
+        }
+    }
+
+    QByteArray lockPath;
+    QByteArray socketPath;
+    int lock = -1;
+    int listener = -1;
+    std::unique_ptr<QSocketNotifier> notifier;
+    QObject context;
 };
 
 SingleCopy::SingleCopy(const QString& folder)
@@ -66,40 +137,41 @@ SingleCopy::~SingleCopy() = default;
 
 bool SingleCopy::claim()
 {
+    hold->lock = open(hold->lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (hold->lock < 0)
+        return true;
     QElapsedTimer waited;
     waited.start();
-    int wait = 0;
     for (;;) {
-        if (hold->lock.tryLock(wait) || hold->lock.error() != QLockFile::LockFailedError)
+        if (flock(hold->lock, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK)
             return true;
-        if (askForward(hold->serverPath))
+        if (askForward(hold->socketPath))
             return false;
         if (waited.hasExpired(waitLimitMs))
             return false;
-        wait = retryMs;
+        QThread::msleep(retryMs);
     }
 }
 
 void SingleCopy::serve(QWidget* window)
 {
-    QLocalServer& server = hold->server;
-    // What a killed copy left behind; the lock says that no copy listens there now.
-    QLocalServer::removeServer(hold->serverPath);
-    server.setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server.listen(hold->serverPath))
+    sockaddr_un address;
+    if (!addressOf(hold->socketPath, address))
         return;
-    QObject::connect(&server, &QLocalServer::newConnection, &server, [&server, window] {
-        while (QLocalSocket* caller = server.nextPendingConnection()) {
-            QObject::connect(caller, &QLocalSocket::disconnected, caller, &QObject::deleteLater);
-            // Ending: the caller waits for the lock instead, and runs once it is free.
-            if (Application::isTerminated()) {
-                caller->abort();
-                continue;
-            }
-            bringForward(window);
-            caller->write(QByteArray(1, answer));
-            caller->disconnectFromServer();
-        }
-    });
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &server, [&server] { server.close(); });
+    // What a killed copy left behind: the lock says that no copy listens there now.
+    unlink(hold->socketPath.constData());
+    hold->listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (hold->listener < 0)
+        return;
+    if (bind(hold->listener, asSocketAddress(address), sizeof address) != 0 || listen(hold->listener, 4) != 0) {
+        hold->stopListening();
+        return;
+    }
+    // Only this user's copies may ask, where the folder is the shared temporary one.
+    chmod(hold->socketPath.constData(), 0600);
+    hold->notifier = std::make_unique<QSocketNotifier>(hold->listener, QSocketNotifier::Read);
+    Hold* held = hold.get();
+    QObject::connect(hold->notifier.get(), &QSocketNotifier::activated, &hold->context,
+                     [held, window] { held->answerCallers(window); });
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &hold->context, [held] { held->stopListening(); });
 }
