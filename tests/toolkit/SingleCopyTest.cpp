@@ -129,6 +129,23 @@ private slots:
         QCOMPARE(second.nextLine(), QStringLiteral("running"));
     }
 
+    // Through a symbolic link on Linux, in other letter case on Windows: the same folder.
+    void theSameFolderSpelledOtherwiseIsTheSameFolder()
+    {
+        const TemporaryFolder folder;
+#ifdef Q_OS_WIN
+        const std::filesystem::path otherSpelling =
+            QString::fromStdU16String(folder.path().u16string()).toUpper().toStdU16String();
+#else
+        const std::filesystem::path otherSpelling = folder / "link";
+        std::filesystem::create_directory_symlink(folder.path(), otherSpelling);
+#endif
+        Copy first(folder.path());
+        QCOMPARE(first.nextLine(), QStringLiteral("running"));
+        Copy second(otherSpelling);
+        QCOMPARE(second.nextLine(), QStringLiteral("forwarded"));
+    }
+
     void aKilledCopyHoldsNothing()
     {
         const TemporaryFolder folder;
