@@ -204,12 +204,13 @@ qint64 wineServerPid()
     return -1;
 }
 
-long peakResidentKb(qint64 pid)
+// A figure of /proc/PID/status in kilobytes: "VmHWM:" (the peak resident memory), "VmRSS:".
+long statusKb(qint64 pid, const std::string& field)
 {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     for (std::string line; std::getline(status, line);) {
-        if (line.starts_with("VmHWM:"))
-            return std::stol(line.substr(6));
+        if (line.starts_with(field))
+            return std::stol(line.substr(field.size()));
     }
     return -1;
 }
@@ -280,6 +281,9 @@ int main(int argc, char* argv[])
         cpuBefore = cpu;
     }
 
+    // Settled: more than ten seconds after the start.
+    const long residentKb = statusKb(pid, "VmRSS:");
+
     // Then the screen, watched closely around each second for the countdown's change.
     std::vector<double> delays;
     int missed = 0;
@@ -303,12 +307,13 @@ int main(int argc, char* argv[])
         else
             delays.push_back(changed);
     }
-    const long peakKb = peakResidentKb(pid);
+    const long peakKb = statusKb(pid, "VmHWM:");
     process.kill();
     process.waitForFinished();
 
     std::printf("first_frame_ms %.0f\n", median(firstFrames));
     std::printf("cpu_per_tick_ms %.3f\n", median(cpuPerSecond));
+    std::printf("resident_mb %.1f\n", static_cast<double>(residentKb) / 1024.0);
     std::printf("peak_resident_mb %.1f\n", static_cast<double>(peakKb) / 1024.0);
     std::printf("wake_ups_between_ticks %ld\n", wakeUpsBetweenTicks);
     std::printf("change_delay_median_ms %.1f\n", median(delays));

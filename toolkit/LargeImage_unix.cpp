@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 
 namespace {
 
@@ -32,6 +31,39 @@ void adviseMappingNow([[maybe_unused]] void* start, [[maybe_unused]] std::size_t
 #endif
 }
 
+// The memory of one picture, mapped for it alone: once freed it is the system's again at once,
+// where the heap would keep it for a later picture.
+struct Mapping {
+    void* start;
+    std::size_t length;
+};
+
+void unmap(void* mapping)
+{
+    const auto* held = static_cast<const Mapping*>(mapping);
+    munmap(held->start, held->length);
+    delete held;
+}
+
+// `length` bytes at a multiple of `alignment`: more is mapped, and what lies before and after the
+// aligned part is given back.
+void* mapAligned(std::size_t length, std::size_t alignment)
+{
+    const std::size_t mapped = length + alignment;
+    void* start = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (start == MAP_FAILED)
+        return nullptr;
+    const auto address = reinterpret_cast<std::uintptr_t>(start);
+    const std::uintptr_t aligned = (address + alignment - 1) / alignment * alignment;
+    const std::size_t before = aligned - address;
+    const std::size_t after = mapped - before - length;
+    if (before > 0)
+        munmap(start, before);
+    if (after > 0)
+        munmap(reinterpret_cast<void*>(aligned + length), after);
+    return reinterpret_cast<void*>(aligned);
+}
+
 } // namespace
 
 QImage largeImage(int width, int height, QImage::Format format)
@@ -41,14 +73,15 @@ QImage largeImage(int width, int height, QImage::Format format)
     const std::size_t bytes = static_cast<std::size_t>(bytesPerLine) * static_cast<std::size_t>(height);
     if (QImage::toPixelFormat(format).bitsPerPixel() == 32 && bytes >= hugePage) {
         const std::size_t rounded = (bytes + hugePage - 1) / hugePage * hugePage;
-        if (void* memory = std::aligned_alloc(hugePage, rounded)) {
+        if (void* memory = mapAligned(rounded, hugePage)) {
             // The picture's last huge page is only partly filled: mapped whole, the part past the
             // picture would hold memory that nothing uses. It takes small pages, even where the
             // system gives huge ones unasked.
             const std::size_t whole = bytes / hugePage * hugePage;
             adviseHugePages(memory, whole);
             adviseSmallPages(static_cast<uchar*>(memory) + whole, rounded - whole);
-            return QImage(static_cast<uchar*>(memory), width, height, bytesPerLine, format, std::free, memory);
+            return QImage(static_cast<uchar*>(memory), width, height, bytesPerLine, format, unmap,
+                          new Mapping{memory, rounded});
         }
     }
     return QImage(width, height, format);

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <malloc.h>
 #include <unistd.h>
 
 namespace processenvironment {
@@ -32,12 +33,24 @@ void useOnlyARunningSessionBus()
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + runtimeFolder + "/bus");
 }
 
+// Buffers of a screen's size or more that Qt allocates (a backing store, a picture while it is
+// drawn) get mappings of their own and go back to the system when freed. Left to itself, glibc
+// raises its threshold for that to the size of the first such buffer freed, and from then on
+// keeps every one in its heaps, the worker threads' included, long after it was freed.
+void returnLargeBuffers()
+{
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 2 << 20);
+#endif
+}
+
 } // namespace
 
 void prepareForQt()
 {
     sendWithoutSharedMemory();
     useOnlyARunningSessionBus();
+    returnLargeBuffers();
 }
 
 } // namespace processenvironment

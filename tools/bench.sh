@@ -75,6 +75,7 @@ row "core: one settings read" "${figure[settingsRead]}" "" ""
 row "core: one twelve-key save" "${figure[twelveKeySave]}" "" ""
 for pair in "first_frame_ms|start to first frame with title and countdown, ms|≤ 300" \
             "cpu_per_tick_ms|processor time per tick, ms|≤ 1" \
+            "resident_mb|resident memory after half a minute, MB|" \
             "peak_resident_mb|peak resident memory, MB|≤ 60 / ≤ 120" \
             "wake_ups_between_ticks|wake-ups between ticks, in 30 s|0" \
             "change_delay_median_ms|countdown change after its second, median, ms|≤ 20" \
@@ -99,4 +100,5 @@ row "figure" "1920 × 1080" "" ""
 row "---" "---" "" ""
 row "start to first frame with title and countdown, ms" "${figure[wine.first_frame_ms]:-?}" "" ""
 row "processor time per tick, program and Wine's server, ms" "${figure[wine.cpu_per_tick_ms]:-?}" "" ""
+row "resident memory after half a minute, MB" "${figure[wine.resident_mb]:-?}" "" ""
 row "peak resident memory, MB" "${figure[wine.peak_resident_mb]:-?}" "" ""

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <vector>
 #endif
@@ -52,6 +53,27 @@ private slots:
         QCOMPARE(mincore(reinterpret_cast<void*>(lastPage), allocationEnd - lastPage, resident.data()), 0);
         QVERIFY(resident.front() & 1);
         QCOMPARE(std::count_if(resident.begin() + 1, resident.end(), [](unsigned char page) { return page & 1; }), 0);
+    }
+
+    // Freed, a picture's memory is the system's again. The heap would keep it: glibc keeps even
+    // blocks of a picture's size once one such block has been freed.
+    void aFreedPictureGivesItsMemoryBack()
+    {
+        std::uintptr_t start = 0;
+        std::size_t length = 0;
+        for (int picture = 0; picture < 2; ++picture) {
+            QImage image = largeImage(1920, 1080, QImage::Format_RGB32);
+            image.fill(Qt::gray);
+            start = reinterpret_cast<std::uintptr_t>(image.constBits());
+            length = static_cast<std::size_t>(image.sizeInBytes());
+        }
+        const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+        const std::uintptr_t firstPage = (start + pageSize - 1) / pageSize * pageSize;
+        const std::size_t pages = (start + length - firstPage) / pageSize;
+        std::vector<unsigned char> resident(pages);
+        // Pages that are not mapped at all.
+        QCOMPARE(mincore(reinterpret_cast<void*>(firstPage), pages * pageSize, resident.data()), -1);
+        QCOMPARE(errno, ENOMEM);
     }
 #endif
 };
