@@ -50,7 +50,7 @@ test-windows: deps
 # The program for Windows (7 SP1 to 11, 32-bit and 64-bit), a 32-bit program cross-built with
 # mingw-w64 against a static Qt 5.15 and libjpeg built once from Debian's source packages (kept in
 # ~/.cache/ombrik-countdown), packed as build-windows/ombrik-countdown-<version>-windows.zip.
-windows:
+windows: configure
 	@tools/install-deps.sh windows
 	@tools/windows-build.sh package
 

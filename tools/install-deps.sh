@@ -10,8 +10,8 @@ set -euo pipefail
 packages=(
   make cmake ninja-build g++ clang-format
   googletest libgtest-dev
-  qt6-base-dev qt6-translations-l10n libjpeg62-turbo-dev fonts-noto-cjk
-  xvfb x11-xserver-utils x11-utils x11-apps libxss-dev libxfixes-dev dbus-daemon desktop-file-utils
+  qt6-base-dev qt6-translations-l10n libjpeg62-turbo-dev zlib1g-dev fonts-noto-cjk
+  xvfb x11-xserver-utils x11-utils x11-apps libxss-dev libxfixes-dev dbus-daemon desktop-file-utils unzip
   g++-mingw-w64-i686-posix wine32:i386
 )
 case ${1:-} in

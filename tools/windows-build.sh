@@ -31,5 +31,7 @@ i686-w64-mingw32-strip -o "$stage/ombrik-countdown.exe" build-windows/ombrik-cou
 cp resources/opt.ini "$stage/zy/opt.ini"
 cp resources/使用说明.txt "$stage/使用说明.txt"
 rm -f "build-windows/$name-windows.zip"
-(cd build-windows/package && cmake -E tar cf "../$name-windows.zip" --format=zip "$name")
+# With names that Chinese Windows' own compressed folders read: the native build's zip-folder.
+cmake --build build --target zip-folder >/dev/null
+build/tools/zip-folder "build-windows/$name-windows.zip" "$stage"
 echo "build-windows/$name-windows.zip"
