@@ -18,7 +18,7 @@ deps:
 	@tools/install-deps.sh
 
 configure: deps
-	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) -DOMBRIK_TESTS=ON
 
 build: configure
 	cmake --build $(BUILD_DIR)
@@ -54,7 +54,12 @@ windows: configure
 	@tools/install-deps.sh windows
 	@tools/windows-build.sh package
 
-run: build
+# Only what the program needs: its packages, and the program (with the screen grabber that runs
+# it where there is no display). A build folder made by `make test` keeps its tests.
+run:
+	@tools/install-deps.sh program
+	@[ -f $(BUILD_DIR)/CMakeCache.txt ] || cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) -DOMBRIK_TESTS=OFF
+	cmake --build $(BUILD_DIR) --target ombrik-countdown screengrab
 	@tools/run.sh $(BUILD_DIR)
 
 # Each fuzz target runs FUZZ_SECONDS (60) seconds, built with clang and libFuzzer in build-fuzz/.

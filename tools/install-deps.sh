@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, only when one is missing.
 #   install-deps.sh          building the program and running the tests
+#   install-deps.sh program  building and running the Linux program alone (`make run`)
 #   install-deps.sh fuzz     also clang with libFuzzer
 #   install-deps.sh bench    also Google Benchmark
 #   install-deps.sh tidy     also clang-tidy
 #   install-deps.sh windows  also what building Qt for Windows and testing the program under Wine need
 set -euo pipefail
 
+# The program: its build, and Xvfb to run it on where there is no display.
 packages=(
-  make cmake ninja-build g++ clang-format
-  googletest libgtest-dev
-  qt6-base-dev qt6-translations-l10n libjpeg62-turbo-dev zlib1g-dev fonts-noto-cjk
-  xvfb x11-xserver-utils x11-utils x11-apps libxss-dev libxfixes-dev dbus-daemon desktop-file-utils unzip
+  make cmake ninja-build g++
+  qt6-base-dev qt6-translations-l10n libjpeg62-turbo-dev zlib1g-dev libxss-dev fonts-noto-cjk xvfb
+)
+# The tests, and the Windows build they also test.
+[[ ${1:-} == program ]] || packages+=(
+  clang-format googletest libgtest-dev
+  x11-xserver-utils x11-utils x11-apps libxfixes-dev dbus-daemon desktop-file-utils unzip
   g++-mingw-w64-i686-posix wine32:i386
 )
 case ${1:-} in
