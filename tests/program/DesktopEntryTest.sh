@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installed into a folder whose name holds blanks, Chinese characters and parentheses, the desktop
-# entry passes desktop-file-validate, its Icon names the installed icon, and its Exec, read as the
-# Desktop Entry Specification reads it, starts the installed program on the X server in DISPLAY.
+# entry passes desktop-file-validate, its Icon names the installed icon, and its Exec, unquoted as a
+# desktop's launcher unquotes it, starts the installed program on the X server in DISPLAY.
 #   DesktopEntryTest.sh <build folder>
 set -euo pipefail
 build=$1
