@@ -9,9 +9,9 @@
 
 // A picture stretched to the widget's whole size, without keeping its proportions: the first of
 // `pictures` (JPEG files, Qt's resources included) that can be decoded, black where none can.
-// It is decoded and scaled once per change of size and the result kept, so that repainting any part of
-// the widget (behind a label whose text changed, say) only copies that part. The scaling runs on
-// the processor's other cores, in horizontal stripes, while the window is still being built.
+// It is decoded and scaled once per change of size and the result kept, so that repainting any
+// part of the widget (behind a label whose text changed, say) only copies that part. The scaling
+// runs on the processor's other cores, in horizontal stripes, while the window is still built.
 class BackgroundImage : public QWidget {
 public:
     BackgroundImage(QStringList pictures, QWidget* parent);

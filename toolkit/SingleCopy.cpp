@@ -2,7 +2,29 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+
+namespace {
+
+constexpr qint64 waitLimitMs = 10000;
+constexpr int retryMs = 50;
+
+} // namespace
+
+bool SingleCopy::claim()
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (int wait = 0;; wait = retryMs) {
+        if (takeLock(wait))
+            return true;
+        if (askRunningCopyForward())
+            return false;
+        if (waited.hasExpired(waitLimitMs))
+            return false;
+    }
+}
 
 QString SingleCopy::nameFor(const QString& folder)
 {

@@ -28,6 +28,15 @@ public:
     void serve(QWidget* window);
 
 private:
+    // How long a later start waits for an answer from the running copy's window.
+    static constexpr int answerLimitMs = 2000;
+
+    // This system's part of claim(): whether the folder's lock is now this copy's, or cannot be
+    // had at all, after waiting up to `waitMs` for it; and whether the running copy, asked, has
+    // brought its window forward.
+    bool takeLock(int waitMs);
+    bool askRunningCopyForward();
+
     // Which folder the copies share, as a name the system can hold: the same for every spelling
     // of the folder that the system takes for the same one.
     static QString nameFor(const QString& folder);

@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSocketNotifier>
 #include <QStandardPaths>
@@ -26,9 +25,6 @@
 // its process however that ends, where a lock file's holder has to be guessed from its number.
 namespace {
 
-constexpr qint64 waitLimitMs = 10000;
-constexpr unsigned long retryMs = 50;
-constexpr int answerLimitMs = 2000;
 constexpr char answer = '\n';
 
 // The user's own runtime folder, which no other user can enter and which the system empties at
@@ -53,26 +49,6 @@ bool addressOf(const QByteArray& path, sockaddr_un& address)
 sockaddr* asSocketAddress(sockaddr_un& address)
 {
     return reinterpret_cast<sockaddr*>(&address);
-}
-
-// Asks the running copy to bring its window forward: true once it has said it did. A copy that
-// is starting, ending or hung says nothing.
-bool askForward(const QByteArray& socketPath)
-{
-    sockaddr_un address;
-    if (!addressOf(socketPath, address))
-        return false;
-    const int connection = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (connection < 0)
-        return false;
-    bool forwarded = false;
-    if (connect(connection, asSocketAddress(address), sizeof address) == 0) {
-        pollfd waiting{connection, POLLIN, 0};
-        char reply = 0;
-        forwarded = poll(&waiting, 1, answerLimitMs) == 1 && read(connection, &reply, 1) == 1 && reply == answer;
-    }
-    close(connection);
-    return forwarded;
 }
 
 void bringForward(QWidget* window)
@@ -131,26 +107,37 @@ struct SingleCopy::Hold {
 
 SingleCopy::SingleCopy(const QString& folder)
     : hold(std::make_unique<Hold>(runtimeFolder() + QLatin1Char('/') + nameFor(folder)))
-{}
+{
+    hold->lock = open(hold->lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+}
 
 SingleCopy::~SingleCopy() = default;
 
-bool SingleCopy::claim()
+bool SingleCopy::takeLock(int waitMs)
 {
-    hold->lock = open(hold->lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (hold->lock < 0)
         return true;
-    QElapsedTimer waited;
-    waited.start();
-    for (;;) {
-        if (flock(hold->lock, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK)
-            return true;
-        if (askForward(hold->socketPath))
-            return false;
-        if (waited.hasExpired(waitLimitMs))
-            return false;
-        QThread::msleep(retryMs);
+    QThread::msleep(static_cast<unsigned long>(waitMs));
+    return flock(hold->lock, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+}
+
+// A copy that is starting, ending or hung says nothing.
+bool SingleCopy::askRunningCopyForward()
+{
+    sockaddr_un address;
+    if (!addressOf(hold->socketPath, address))
+        return false;
+    const int connection = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (connection < 0)
+        return false;
+    bool forwarded = false;
+    if (connect(connection, asSocketAddress(address), sizeof address) == 0) {
+        pollfd waiting{connection, POLLIN, 0};
+        char reply = 0;
+        forwarded = poll(&waiting, 1, answerLimitMs) == 1 && read(connection, &reply, 1) == 1 && reply == answer;
     }
+    close(connection);
+    return forwarded;
 }
 
 void SingleCopy::serve(QWidget* window)

@@ -5,7 +5,6 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <windows.h>
 
@@ -13,9 +12,6 @@
 
 namespace {
 
-constexpr qint64 waitLimitMs = 10000;
-constexpr DWORD retryMs = 50;
-constexpr UINT answerLimitMs = 2000;
 constexpr LRESULT answer = 0x4f4d;
 
 // The message a later start sends the running copy's window; every program that asks for this
@@ -39,24 +35,6 @@ BOOL CALLBACK noteMarked(HWND window, LPARAM search)
         return TRUE;
     looking->found = window;
     return FALSE;
-}
-
-// Asks the running copy, by its window, whether it runs on: true once it has said so and its
-// window is in front. A copy that is starting, closing or hung says nothing.
-bool askForward(const std::wstring& mark)
-{
-    Search search{mark.c_str(), nullptr};
-    EnumWindows(noteMarked, reinterpret_cast<LPARAM>(&search));
-    DWORD_PTR reply = 0;
-    if (!search.found ||
-        !SendMessageTimeoutW(search.found, forwardMessage(), 0, 0, SMTO_ABORTIFHUNG, answerLimitMs, &reply) ||
-        static_cast<LRESULT>(reply) != answer)
-        return false;
-    // The copy the user just started may bring a window to the front; the running one may not.
-    if (IsIconic(search.found))
-        ShowWindow(search.found, SW_RESTORE);
-    SetForegroundWindow(search.found);
-    return true;
 }
 
 } // namespace
@@ -107,28 +85,36 @@ SingleCopy::SingleCopy(const QString& folder) : hold(std::make_unique<Hold>(name
 
 SingleCopy::~SingleCopy() = default;
 
-bool SingleCopy::claim()
+bool SingleCopy::takeLock(int waitMs)
 {
     if (!hold->mutex)
         return true;
-    QElapsedTimer waited;
-    waited.start();
-    DWORD wait = 0;
-    for (;;) {
-        switch (WaitForSingleObject(hold->mutex, wait)) {
-        case WAIT_OBJECT_0:
-        case WAIT_ABANDONED: // its last holder ended without letting go: killed, say
-            hold->owned = true;
-            return true;
-        case WAIT_TIMEOUT: break;
-        default: return true;
-        }
-        if (askForward(hold->mark))
-            return false;
-        if (waited.hasExpired(waitLimitMs))
-            return false;
-        wait = retryMs;
+    switch (WaitForSingleObject(hold->mutex, static_cast<DWORD>(waitMs))) {
+    case WAIT_OBJECT_0:
+    case WAIT_ABANDONED: // its last holder ended without letting go: killed, say
+        hold->owned = true;
+        return true;
+    case WAIT_TIMEOUT: return false;
+    default: return true;
     }
+}
+
+// Asks the running copy, by its window, whether it runs on. A copy that is starting, ending or
+// hung says nothing.
+bool SingleCopy::askRunningCopyForward()
+{
+    Search search{hold->mark.c_str(), nullptr};
+    EnumWindows(noteMarked, reinterpret_cast<LPARAM>(&search));
+    DWORD_PTR reply = 0;
+    if (!search.found ||
+        !SendMessageTimeoutW(search.found, forwardMessage(), 0, 0, SMTO_ABORTIFHUNG, answerLimitMs, &reply) ||
+        static_cast<LRESULT>(reply) != answer)
+        return false;
+    // The copy the user just started may bring a window to the front; the running one may not.
+    if (IsIconic(search.found))
+        ShowWindow(search.found, SW_RESTORE);
+    SetForegroundWindow(search.found);
+    return true;
 }
 
 void SingleCopy::serve(QWidget* window)
