@@ -177,11 +177,14 @@ kill -0 "$program_pid" 2>/dev/null || fail "a start at once after the save did n
 title=$(iconv -f GBK -t UTF-8 "$shipped" | grep "^biaoti_text=")
 iconv -f GBK -t UTF-8 "$work/zy/opt.ini" | grep -qxF "$title" || fail "zy/opt.ini is not in code page 936 with the title"
 ! iconv -f UTF-8 -t UTF-8 "$work/zy/opt.ini" >/dev/null 2>&1 || fail "zy/opt.ini was written as UTF-8"
+kill "$program_pid"
+ended "$program_pid" 20 || fail "the program started after the save did not end when asked to"
 
 echo "at 150 %, the whole screen"
 /usr/lib/wine/wineserver -k 2>/dev/null || true
 export WINEPREFIX=$WINEPREFIX-150
-"${wine[@]}" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+"${wine[@]}" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1 ||
+  fail "Wine did not take the 150 % setting"
 /usr/lib/wine/wineserver -w
 # The title as shipped: the save may have written another face, where Wine lacks the shipped one.
 cp "$shipped" "$work/zy/opt.ini"
