@@ -5,19 +5,25 @@
 
 #include <QBackingStore>
 #include <QFile>
+#include <QFileInfo>
 #include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 
 namespace {
 
-// Rows `top` to `top + height` of the picture stretched to `size`.
+// Rows are stretched in bands of this many rows, counted from the top, and kept in whole bands,
+// so that the kept rows also hold the next repaint a few rows off. Qt's smooth drawing gives a row
+// the same pixels whichever band it is drawn in, as long as the band is as wide as the picture:
+// its steps along a row start at the band's left edge.
+constexpr int band = 64;
+
+// Rows `top` to `top + height` of `picture` stretched to `size`; black where there is no picture.
 QImage scaledRows(const QImage& picture, const QSize& size, int top, int height)
 {
-    QImage rows = largeImage(size.width(), height, QImage::Format_RGB32);
+    QImage rows(size.width(), height, QImage::Format_RGB32);
     if (picture.isNull()) {
         rows.fill(Qt::black);
         return rows;
@@ -25,28 +31,17 @@ QImage scaledRows(const QImage& picture, const QSize& size, int top, int height)
     QPainter painter(&rows);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.translate(0, -top);
-    // A band at a time: Qt hands a drawing of more than about a hundred rows to its own thread
-    // pool, whose threads, idle from then on, would each wake once more, 30 s later, to end.
-    constexpr int band = 64;
-    for (int y = top; y < top + height; y += band) {
-        painter.setClipRect(0, y, size.width(), std::min(band, top + height - y));
-        painter.drawImage(QRect(QPoint(0, 0), size), picture);
-    }
+    painter.drawImage(QRect(QPoint(0, 0), size), picture);
     return rows;
 }
 
-// The first of `pictures` that decodes, at `size`; a null image where none does.
-QImage decodeFirst(const QStringList& pictures, const QSize& size)
+// The picture in the file `name`, at `size`; a null image where it cannot be decoded.
+QImage decodeFile(const QString& name, const QSize& size)
 {
-    for (const QString& name : pictures) {
-        QFile file(name);
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-            continue;
-        QImage picture = jpegdecoder::decode(file, size);
-        if (!picture.isNull())
-            return picture;
-    }
-    return QImage();
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return QImage();
+    return jpegdecoder::decode(file, size);
 }
 
 // Maps the memory behind `widget` in its window's backing store ahead of painting all of it.
@@ -74,38 +69,69 @@ BackgroundImage::BackgroundImage(QStringList files, QWidget* parent) : QWidget(p
 
 BackgroundImage::~BackgroundImage() = default;
 
+// The first of `pictures` that decodes, at `size`, and which file it came from; a null picture
+// where none does.
+BackgroundImage::Decoded BackgroundImage::decodeFirst(const QStringList& pictures, const QSize& size)
+{
+    for (const QString& name : pictures) {
+        const QFileInfo file(name);
+        Decoded decoded{{name, file.size(), file.lastModified()}, decodeFile(name, size)};
+        if (!decoded.picture.isNull())
+            return decoded;
+    }
+    return Decoded();
+}
+
 void BackgroundImage::prepare(const QSize& size)
 {
     if (size == preparedSize || size.isEmpty())
         return;
     preparedSize = size;
-    pending.clear();
-    stripes.clear();
-    std::shared_future<QImage> decoded = std::async(std::launch::async, decodeFirst, pictures, size).share();
-    const int count = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
-    for (int index = 0; index < count; ++index) {
-        const int top = size.height() * index / count;
-        const int height = size.height() * (index + 1) / count - top;
-        pending.push_back(std::async(std::launch::async, [decoded, size, top, height] {
-            return Stripe{top, scaledRows(decoded.get(), size, top, height)};
-        }));
+    kept = Rows();
+    decoded.reset();
+    shown.reset();
+    decoding = std::async(std::launch::async, decodeFirst, pictures, size);
+}
+
+const QImage& BackgroundImage::decodedPicture()
+{
+    if (!decoded)
+        decoded = decoding.valid() ? decoding.get() : decodeFirst(pictures, preparedSize);
+    if (!shown) {
+        shown = decoded->source;
+    } else if (*shown != decoded->source) {
+        // The file changed since the screen was painted from it: all of it is painted anew.
+        shown = decoded->source;
+        kept = Rows();
+        update();
     }
+    return decoded->picture;
 }
 
-void BackgroundImage::takeScaled()
+BackgroundImage::Rows BackgroundImage::stretchedRows(int top, int height)
 {
-    for (auto& stripe : pending)
-        stripes.push_back(stripe.get());
-    pending.clear();
+    return Rows{top, scaledRows(decodedPicture(), preparedSize, top, height)};
 }
 
-QSize BackgroundImage::scaledSize()
+void BackgroundImage::drawFrom(QPainter& painter, const Rows& rows, const QRect& area)
 {
-    takeScaled();
-    int height = 0;
-    for (const Stripe& stripe : stripes)
-        height += stripe.image.height();
-    return stripes.empty() ? QSize() : QSize(stripes.front().image.width(), height);
+    const QRect common = area & QRect(0, rows.top, rows.image.width(), rows.image.height());
+    if (!common.isEmpty())
+        painter.drawImage(common.topLeft(), rows.image, common.translated(0, -rows.top));
+}
+
+void BackgroundImage::paintPart(QPainter& painter, const QRect& part)
+{
+    const int first = part.top() / band * band;
+    const int end = std::min(preparedSize.height(), (part.bottom() / band + 1) * band);
+    // A small area is most likely the countdown's, repainted every second: its rows are kept.
+    if (end - first <= std::max(4 * band, preparedSize.height() / 4)) {
+        kept = stretchedRows(first, end - first);
+        drawFrom(painter, kept, part);
+        return;
+    }
+    for (int top = first; top < end; top += band)
+        drawFrom(painter, stretchedRows(top, std::min(band, end - top)), part);
 }
 
 void BackgroundImage::resizeEvent(QResizeEvent*)
@@ -115,24 +141,23 @@ void BackgroundImage::resizeEvent(QResizeEvent*)
 
 void BackgroundImage::paintEvent(QPaintEvent* event)
 {
-    takeScaled();
-    // The first paint at a size fills a new backing store of many megabytes, 33 at 4K. Only now,
-    // with the decoded picture freed, so that the two are never held at once.
+    // The first paint at a size fills a new backing store of many megabytes, 33 at 4K.
     if (event->rect() == rect())
         mapBackingStoreAhead(this);
     QPainter painter(this);
-    if (stripes.empty()) {
-        painter.fillRect(event->rect(), palette().window());
-        return;
-    }
+    bool pictureNeeded = false;
     // One rectangle at a time: Qt copies a picture straight into a rectangular clip, but under any
     // other clip it blends it span by span and hands larger areas to its thread pool.
     for (const QRect& part : event->region()) {
         painter.setClipRect(part);
-        for (const Stripe& stripe : stripes) {
-            const QRect area = part & QRect(0, stripe.top, stripe.image.width(), stripe.image.height());
-            if (!area.isEmpty())
-                painter.drawImage(area.topLeft(), stripe.image, area.translated(0, -stripe.top));
+        if (kept.holds(part)) {
+            drawFrom(painter, kept, part);
+        } else {
+            paintPart(painter, part);
+            pictureNeeded = true;
         }
     }
+    // Until a repaint reaches past the kept rows, the decoded picture is not needed.
+    if (!pictureNeeded)
+        decoded.reset();
 }

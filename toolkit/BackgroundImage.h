@@ -1,42 +1,63 @@
 #pragma once
 
+#include <QDateTime>
 #include <QImage>
 #include <QStringList>
 #include <QWidget>
 
 #include <future>
-#include <vector>
+#include <optional>
 
 // A picture stretched to the widget's whole size, without keeping its proportions: the first of
 // `pictures` (JPEG files, Qt's resources included) that can be decoded, black where none can.
-// It is decoded and scaled once per change of size and the result kept, so that repainting any
-// part of the widget (behind a label whose text changed, say) only copies that part. The scaling
-// runs on the processor's other cores, in horizontal stripes, while the window is still built.
+// No stretched copy of the whole picture is kept: each repaint scales the rows it needs from the
+// decoded picture, a band of rows at a time. The rows behind a small area that is repainted again
+// and again (the countdown's digits) are kept, and once a repaint needs no others the decoded
+// picture is let go until a larger repaint decodes it again.
 class BackgroundImage : public QWidget {
 public:
     BackgroundImage(QStringList pictures, QWidget* parent);
     ~BackgroundImage() override;
 
-    // Starts scaling the picture to `size` ahead of the first paint at that size.
+    // Starts decoding the picture for `size` ahead of the first paint at that size.
     void prepare(const QSize& size);
-
-    // The size of the kept picture, once it is ready.
-    QSize scaledSize();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    struct Stripe {
+    // Rows of the stretched picture, as wide as the widget.
+    struct Rows {
         int top = 0;
         QImage image;
+        bool holds(const QRect& area) const { return top <= area.top() && area.bottom() < top + image.height(); }
     };
 
-    void takeScaled();
+    // Which file gave the decoded picture, and as it was then: a file changed since is not mixed
+    // into what the screen already shows.
+    struct Source {
+        QString name;
+        qint64 size = -1;
+        QDateTime modified;
+        bool operator==(const Source&) const = default;
+    };
+
+    struct Decoded {
+        Source source;
+        QImage picture;
+    };
+
+    static Decoded decodeFirst(const QStringList& pictures, const QSize& size);
+    const QImage& decodedPicture();
+    Rows stretchedRows(int top, int height);
+    void drawFrom(QPainter& painter, const Rows& rows, const QRect& area);
+    void paintPart(QPainter& painter, const QRect& part);
 
     QStringList pictures;
     QSize preparedSize;
-    std::vector<std::future<Stripe>> pending;
-    std::vector<Stripe> stripes;
+    std::future<Decoded> decoding;
+    std::optional<Decoded> decoded;
+    std::optional<Source> shown;
+    Rows kept;
 };

@@ -222,9 +222,7 @@ private slots:
         form.show();
         form.resize(1024, 768);
         QCOMPARE(form.Image1->geometry(), QRect(0, 0, 1024, 768));
-        QCOMPARE(form.Image1->scaledSize(), QSize(1024, 768));
         form.resize(300, 200);
-        QCOMPARE(form.Image1->scaledSize(), QSize(300, 200));
     }
 };
 
