@@ -1,0 +1,122 @@
+// What the window shows after it has repainted a part of itself (a tick, the panel opened and
+// closed, the end text in place of the countdown) is what a whole repaint of it shows, at the
+// screen scales classrooms use.
+#include "WindowTestSupport.h"
+#include "support/TestClock.h"
+#include "window/Unit1.h"
+
+#include <QPaintEvent>
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+const DateTime end = moment(2027, 6, 7, 9);
+
+// Collects, in the window's coordinates, what its widgets repaint on the screen.
+class RepaintRecorder : public QObject {
+public:
+    explicit RepaintRecorder(QWidget* recorded) : window(recorded) { qApp->installEventFilter(this); }
+    ~RepaintRecorder() override { qApp->removeEventFilter(this); }
+
+    QRegion take() { return std::exchange(painted, QRegion()); }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(object);
+        if (event->type() == QEvent::Paint && widget && widget->window() == window)
+            painted += static_cast<QPaintEvent*>(event)->region().translated(widget->mapTo(window, QPoint(0, 0)));
+        return false;
+    }
+
+private:
+    QWidget* window;
+    QRegion painted;
+};
+
+QImage emptyScreen(const QSize& size, qreal ratio)
+{
+    QImage screen(static_cast<int>(std::ceil(size.width() * ratio)), static_cast<int>(std::ceil(size.height() * ratio)),
+                  QImage::Format_RGB32);
+    screen.fill(Qt::magenta);
+    screen.setDevicePixelRatio(ratio);
+    return screen;
+}
+
+QImage wholeRepaint(QWidget& window, qreal ratio)
+{
+    QImage screen = emptyScreen(window.size(), ratio);
+    window.render(&screen);
+    return screen;
+}
+
+int differingPixels(const QImage& shown, const QImage& expected)
+{
+    int count = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x)
+            count += shown.pixel(x, y) != expected.pixel(x, y);
+    }
+    return count;
+}
+
+} // namespace
+
+class RepaintTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void partsRepaintedShowWhatAWholeRepaintShows_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("100 %") << 1.0;
+        QTest::newRow("150 %") << 1.5;
+        QTest::newRow("200 %") << 2.0;
+    }
+
+    // The window repaints on its own screen; each area it repaints there is repainted the same way
+    // on a picture of the screen at the scale given.
+    void partsRepaintedShowWhatAWholeRepaintShows()
+    {
+        QFETCH(qreal, ratio);
+        SettingsOnDisk settings;
+        settings.write(SettingsOnDisk::complete());
+        TestClock clock(end - 3.5 / datetime::secondsPerDay);
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCoreApplication::processEvents();
+        QImage screen = wholeRepaint(form, ratio);
+        RepaintRecorder recorder(&form);
+        const auto repaintAsTheScreenDid = [&](const char* step) {
+            QCoreApplication::processEvents();
+            const QRegion area = recorder.take();
+            QVERIFY2(!area.isEmpty(), step);
+            form.render(&screen, area.boundingRect().topLeft(), area);
+            QVERIFY2(differingPixels(screen, wholeRepaint(form, ratio)) == 0, step);
+        };
+
+        clock.advanceSeconds(1);
+        form.Timer1Timer();
+        repaintAsTheScreenDid("a tick");
+        clock.advanceSeconds(1);
+        form.Timer1Timer();
+        repaintAsTheScreenDid("the next tick");
+        form.Label2DblClick();
+        repaintAsTheScreenDid("the panel opened");
+        QTest::mouseClick(form.RzButton2, Qt::LeftButton);
+        repaintAsTheScreenDid("the panel closed");
+        clock.advanceSeconds(1);
+        form.Timer1Timer();
+        repaintAsTheScreenDid("a tick after the panel");
+        clock.advanceSeconds(2);
+        form.Timer1Timer();
+        QVERIFY(form.Label14->isHidden());
+        repaintAsTheScreenDid("the end text");
+    }
+};
+
+QTEST_MAIN(RepaintTest)
+#include "RepaintTest.moc"
