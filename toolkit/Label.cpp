@@ -91,7 +91,9 @@ void Label::setCaption(const std::string& caption)
     if (size() != before || underlined != oldUnderlined)
         update();
     else
-        update(changedArea(old, placed));
+        // Painted and sent now, within the tick that changed it: on Windows, a repaint left for
+        // later is one more round of messages and a timer of Qt's own, set and killed again.
+        repaint(changedArea(old, placed));
 }
 
 void Label::setFontName(const std::string& name)

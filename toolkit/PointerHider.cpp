@@ -58,8 +58,10 @@ bool PointerHider::eventFilter(QObject* watched, QEvent* event)
 void PointerHider::show()
 {
     startStillTimer();
-    if (std::exchange(hidden, false))
+    if (std::exchange(hidden, false)) {
         window->unsetCursor();
+        followLeaving(true);
+    }
 }
 
 void PointerHider::hideIfStill()
@@ -70,6 +72,7 @@ void PointerHider::hideIfStill()
     }
     hidden = true;
     window->setCursor(Qt::BlankCursor);
+    followLeaving(false);
 }
 
 bool PointerHider::mayHide() const

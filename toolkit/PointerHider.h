@@ -26,6 +26,10 @@ private:
     void show();
     void hideIfStill();
     bool mayHide() const;
+    // Whether the system tells the window when the pointer leaves it, as Qt has it do for its
+    // leave events. Off while the pointer is hidden: Wine finds out by looking for the pointer
+    // 2.5 times a second, at a cost of sixteen requests to its server each time.
+    void followLeaving(bool follow);
 
     QWidget* window;
     std::function<bool()> keepShown;

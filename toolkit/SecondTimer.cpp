@@ -7,7 +7,6 @@
 
 SecondTimer::SecondTimer(QObject* parent) : QObject(parent)
 {
-    timer.setSingleShot(true);
     timer.setTimerType(Qt::PreciseTimer);
     connect(&timer, &QTimer::timeout, this, &SecondTimer::expire);
 }
@@ -28,16 +27,25 @@ int SecondTimer::millisecondsUntilNextTick(DateTime now)
     return 1000 - static_cast<int>(millisecondsOfDay % 1000) + marginMilliseconds;
 }
 
+// Until the next whole second; at that expiry the timer goes on with a second between expiries.
 void SecondTimer::arm()
 {
     timer.start(millisecondsUntilNextTick(Clock::now()));
 }
 
+// A timer that runs on is not set again every second: on Windows each new one is a multimedia
+// timer, and under Wine a thread started for it.
 void SecondTimer::expire()
 {
     if (!m_enabled)
         return;
-    arm();
+    const int untilNext = millisecondsUntilNextTick(Clock::now());
+    // A millisecond early still comes after the second, as a multimedia timer may.
+    const bool justAfterTheSecond = untilNext < 1000 + marginMilliseconds && untilNext >= 1000 - lateMilliseconds;
+    if (!justAfterTheSecond)
+        arm();
+    else if (timer.interval() != 1000)
+        timer.start(1000);
     if (onTimer)
         Application::guard(onTimer);
 }

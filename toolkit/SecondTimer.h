@@ -7,14 +7,17 @@
 
 #include <functional>
 
-// A timer that expires just after each whole second of the clock, re-armed at every expiry, so
-// that what it shows changes within milliseconds of the second, however late it was started and
-// whether or not the clock was set meanwhile. The next expiry is armed before the handler runs:
-// ticks go on while the handler waits in a message box.
+// A timer that expires just after each whole second of the clock, so that what it shows changes
+// within milliseconds of the second, however late it was started and whether or not the clock was
+// set meanwhile. It runs on, once a second, as long as its expiries come just after the second,
+// and is armed again for the next whole second at one that does not. The next expiry is set
+// before the handler runs: ticks go on while the handler waits in a message box.
 class SecondTimer : public QObject {
 public:
     // How long after a whole second the timer expires, so that it never runs a hair early.
     static constexpr int marginMilliseconds = 2;
+    // How much later than that an expiry may come before the timer is armed again.
+    static constexpr int lateMilliseconds = 5;
 
     explicit SecondTimer(QObject* parent);
 

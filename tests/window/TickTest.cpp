@@ -306,6 +306,37 @@ private slots:
         QVERIFY(remaining >= delay - sinceArmed.elapsed() - 5);
     }
 
+    // The timer runs on once a second while its expiries come just after the second; one that
+    // does not (the clock set meanwhile) is followed by one at the next whole second, and from
+    // there by one a second again. Qt's timer runs on real time: the test's clock is moved to
+    // where each expiry is to find it.
+    void ticksFollowTheClockWhenItIsSet()
+    {
+        SettingsOnDisk settings;
+        settings.write(SettingsOnDisk::complete());
+        TestClock clock(moment(2026, 12, 15, 10, 0, 0, 500));
+        TForm1 form;
+        form.show();
+        const struct {
+            DateTime found;
+            int nextAtMost;
+        } expiries[] = {
+            {moment(2026, 12, 15, 10, 0, 1, 2), 1000},
+            {moment(2026, 12, 15, 10, 0, 2, 5), 1000},
+            {moment(2026, 12, 15, 10, 0, 3, 500), 502},
+            {moment(2026, 12, 15, 10, 0, 4, 2), 1000},
+        };
+        for (const auto& expiry : expiries) {
+            clock.set(expiry.found);
+            const std::string shown = countdown::countdownText(
+                countdown::narrow(countdown::distanceInSeconds(end, clock.now())));
+            QTRY_COMPARE_WITH_TIMEOUT(form.Label14->caption(), shown, 2000);
+            const int remaining = form.Timer1->remainingMilliseconds();
+            QVERIFY2(remaining <= expiry.nextAtMost && remaining > expiry.nextAtMost - 150,
+                     qPrintable(QStringLiteral("%1 ms to the next expiry").arg(remaining)));
+        }
+    }
+
     // With an end moment typed by hand that the tick cannot count down to, the report comes once,
     // and the panel mends it.
     void aTeacherMendsAnEndMomentThatCannotBeCounted()
