@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -137,6 +138,16 @@ std::vector<std::filesystem::path> tasksOf(qint64 pid)
     for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task"))
         tasks.push_back(entry.path());
     return tasks;
+}
+
+// The process's threads alive now, by their ids. Looked at twice a second, a thread that starts
+// and ends in between is missed: under Wine the server's trace counts them all.
+std::set<std::string> threadsOf(qint64 pid)
+{
+    std::set<std::string> threads;
+    for (const auto& task : tasksOf(pid))
+        threads.insert(task.filename().string());
+    return threads;
 }
 
 // Time on a processor, in nanoseconds, of all the process's threads; a thread that has ended
@@ -269,16 +280,26 @@ int main(int argc, char* argv[])
     long wakeUpsBetweenTicks = 0;
     double second = std::ceil(realtimeMs() / 1000.0) * 1000.0 + 2000.0;
     sleepUntilMs(second - 500);
-    const auto cpuNow = [&] { return processorTime.nanoseconds() + (underWine ? serverTime.nanoseconds() : 0); };
-    double cpuBefore = cpuNow();
+    std::vector<double> programCpuPerSecond;
+    std::set<std::string> threadsSeen = threadsOf(pid);
+    long threadsStarted = 0;
+    double programCpuBefore = processorTime.nanoseconds();
+    double serverCpuBefore = underWine ? serverTime.nanoseconds() : 0;
     for (int i = 0; i < seconds; ++i, second += 1000.0) {
         sleepUntilMs(second + 200);
         const auto switchesAfterTick = contextSwitches(pid);
+        for (const auto& thread : threadsOf(pid))
+            threadsStarted += threadsSeen.insert(thread).second ? 1 : 0;
         sleepUntilMs(second + 900);
         wakeUpsBetweenTicks += wakeUpsBetween(switchesAfterTick, contextSwitches(pid));
-        const double cpu = cpuNow();
-        cpuPerSecond.push_back((cpu - cpuBefore) / 1e6);
-        cpuBefore = cpu;
+        for (const auto& thread : threadsOf(pid))
+            threadsStarted += threadsSeen.insert(thread).second ? 1 : 0;
+        const double programCpu = processorTime.nanoseconds();
+        const double serverCpu = underWine ? serverTime.nanoseconds() : 0;
+        programCpuPerSecond.push_back((programCpu - programCpuBefore) / 1e6);
+        cpuPerSecond.push_back((programCpu - programCpuBefore + serverCpu - serverCpuBefore) / 1e6);
+        programCpuBefore = programCpu;
+        serverCpuBefore = serverCpu;
     }
 
     // Settled: more than ten seconds after the start.
@@ -313,6 +334,8 @@ int main(int argc, char* argv[])
 
     std::printf("first_frame_ms %.0f\n", median(firstFrames));
     std::printf("cpu_per_tick_ms %.3f\n", median(cpuPerSecond));
+    std::printf("program_cpu_per_tick_ms %.3f\n", median(programCpuPerSecond));
+    std::printf("threads_started %ld\n", threadsStarted);
     std::printf("resident_mb %.1f\n", static_cast<double>(residentKb) / 1024.0);
     std::printf("peak_resident_mb %.1f\n", static_cast<double>(peakKb) / 1024.0);
     std::printf("wake_ups_between_ticks %ld\n", wakeUpsBetweenTicks);

@@ -66,6 +66,32 @@ wine_measure() {
 }
 measure 1920x1080 wine wine_measure
 
+# The requests the Windows program sends Wine's server while it ticks, from the server's own trace:
+# ten seconds of ticks, from eight seconds after the start.
+wine_requests() {
+  local work trace program from to
+  work=$(mktemp -d)
+  trace=$(mktemp)
+  mkdir -p "$work/zy"
+  cp "$windows_build/ombrik-countdown.exe" "$work/"
+  cp resources/opt.ini "$work/zy/"
+  export WINEPREFIX=$PWD/$windows_build/wine-prefix-bench WINEDEBUG=-all
+  /usr/lib/wine/wineserver -d1 -f -p 2>"$trace" &
+  sleep 1
+  LC_ALL=zh_CN.UTF-8 tools/wine.sh "$wine" "$work/ombrik-countdown.exe" >/dev/null 2>&1 &
+  program=$!
+  sleep 8
+  from=$(wc -l <"$trace")
+  sleep 10
+  to=$(wc -l <"$trace")
+  kill "$program"
+  wait "$program" 2>/dev/null || true
+  /usr/lib/wine/wineserver -k
+  awk -v pid="$program" -v from="$from" -v to="$to" -v per=10 -f bench/server-requests.awk "$trace"
+  rm -rf "$work" "$trace"
+}
+measure 1920x1080 wine wine_requests
+
 row() { printf '| %s | %s | %s | %s |\n' "$1" "$2" "$3" "$4"; }
 echo
 row "figure" "1920 × 1080" "3840 × 2160" "target"
