@@ -44,8 +44,8 @@ QImage decodeFile(const QString& name, const QSize& size)
     return jpegdecoder::decode(file, size);
 }
 
-// Maps the memory behind `widget` in its window's backing store ahead of painting all of it.
-void mapBackingStoreAhead(QWidget* widget)
+// Maps the memory behind `rows` of `widget` in its window's backing store ahead of painting them.
+void mapBackingStoreAhead(QWidget* widget, const QRect& rows)
 {
     QBackingStore* store = widget->window()->backingStore();
     // A store that was never sized has no paint device yet: Windows' hands out a dangling one.
@@ -56,8 +56,8 @@ void mapBackingStoreAhead(QWidget* widget)
         return;
     const auto* image = static_cast<const QImage*>(device);
     const qreal ratio = image->devicePixelRatio();
-    const int top = widget->mapTo(widget->window(), QPoint(0, 0)).y();
-    mapRowsAhead(*image, static_cast<int>(top * ratio), static_cast<int>(std::ceil(widget->height() * ratio)));
+    const int top = widget->mapTo(widget->window(), rows.topLeft()).y();
+    mapRowsAhead(*image, static_cast<int>(top * ratio), static_cast<int>(std::ceil(rows.height() * ratio)));
 }
 
 } // namespace
@@ -134,6 +134,44 @@ void BackgroundImage::paintPart(QPainter& painter, const QRect& part)
         drawFrom(painter, stretchedRows(top, std::min(band, end - top)), part);
 }
 
+void BackgroundImage::keepRowsBehind(QWidget* widget)
+{
+    keptFor = widget;
+}
+
+// The whole bands that hold `widget`'s rows; none where it is hidden.
+QRect BackgroundImage::bandsBehind(const QWidget* widget) const
+{
+    if (!widget || widget->isHidden())
+        return QRect();
+    const QRect area = QRect(widget->mapTo(window(), QPoint(0, 0)) - mapTo(window(), QPoint(0, 0)), widget->size()) &
+        QRect(QPoint(0, 0), preparedSize);
+    if (area.isEmpty())
+        return QRect();
+    const int first = area.top() / band * band;
+    const int end = std::min(preparedSize.height(), (area.bottom() / band + 1) * band);
+    return QRect(0, first, preparedSize.width(), end - first);
+}
+
+void BackgroundImage::paintWhole(QPainter& painter)
+{
+    const QRect keep = bandsBehind(keptFor);
+    kept = Rows();
+    const QImage& picture = decodedPicture();
+    for (int top = 0; top < preparedSize.height(); top += band) {
+        const QRect rows(0, top, preparedSize.width(), std::min(band, preparedSize.height() - top));
+        if (top == keep.top())
+            kept = stretchedRows(keep.top(), keep.height());
+        // The first paint at a size fills a new backing store of many megabytes, 33 at 4K.
+        mapBackingStoreAhead(this, rows);
+        drawFrom(painter, kept.holds(rows) ? kept : stretchedRows(top, rows.height()), rows);
+        // Qt's smooth scaling reads the two picture rows either side of where a row falls.
+        const qint64 nextRow = static_cast<qint64>(rows.bottom() + 1) * picture.height() / preparedSize.height();
+        releaseRows(picture, 0, static_cast<int>(nextRow) - 2);
+    }
+    decoded.reset();
+}
+
 void BackgroundImage::resizeEvent(QResizeEvent*)
 {
     prepare(size());
@@ -141,10 +179,11 @@ void BackgroundImage::resizeEvent(QResizeEvent*)
 
 void BackgroundImage::paintEvent(QPaintEvent* event)
 {
-    // The first paint at a size fills a new backing store of many megabytes, 33 at 4K.
-    if (event->rect() == rect())
-        mapBackingStoreAhead(this);
     QPainter painter(this);
+    if (event->region() == QRegion(rect())) {
+        paintWhole(painter);
+        return;
+    }
     bool pictureNeeded = false;
     // One rectangle at a time: Qt copies a picture straight into a rectangular clip, but under any
     // other clip it blends it span by span and hands larger areas to its thread pool.

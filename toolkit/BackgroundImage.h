@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QImage>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -13,7 +14,9 @@
 // No stretched copy of the whole picture is kept: each repaint scales the rows it needs from the
 // decoded picture, a band of rows at a time. The rows behind a small area that is repainted again
 // and again (the countdown's digits) are kept, and once a repaint needs no others the decoded
-// picture is let go until a larger repaint decodes it again.
+// picture is let go until a larger repaint decodes it again. A repaint of the whole widget gives
+// the decoded picture's memory back as it goes down: the backing store it fills and the picture
+// are never both held whole.
 class BackgroundImage : public QWidget {
 public:
     BackgroundImage(QStringList pictures, QWidget* parent);
@@ -21,6 +24,9 @@ public:
 
     // Starts decoding the picture for `size` ahead of the first paint at that size.
     void prepare(const QSize& size);
+
+    // The rows behind `widget`, a sibling, are the ones kept, from the first paint of the whole.
+    void keepRowsBehind(QWidget* widget);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -53,6 +59,8 @@ private:
     Rows stretchedRows(int top, int height);
     void drawFrom(QPainter& painter, const Rows& rows, const QRect& area);
     void paintPart(QPainter& painter, const QRect& part);
+    void paintWhole(QPainter& painter);
+    QRect bandsBehind(const QWidget* widget) const;
 
     QStringList pictures;
     QSize preparedSize;
@@ -60,4 +68,5 @@ private:
     std::optional<Decoded> decoded;
     std::optional<Source> shown;
     Rows kept;
+    QPointer<QWidget> keptFor;
 };

@@ -11,3 +11,8 @@ QImage largeImage(int width, int height, QImage::Format format);
 // memory was made elsewhere (a window's backing store, say), in huge pages where it offers them
 // and in one go, ahead of a write to all of it: not a page fault for each page written.
 void mapRowsAhead(const QImage& image, int top, int height);
+
+// Gives the memory of rows `top` to `top + height` of `image`, a picture from largeImage(), back to
+// the system at once, where it can: what they held is lost, and the picture is not to be drawn
+// from again.
+void releaseRows(const QImage& image, int top, int height);

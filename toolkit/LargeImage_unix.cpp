@@ -102,3 +102,19 @@ void mapRowsAhead(const QImage& image, int top, int height)
     adviseHugePages(start, length);
     adviseMappingNow(start, length);
 }
+
+void releaseRows(const QImage& image, int top, int height)
+{
+    const int first = std::max(top, 0);
+    const int end = std::min(top + height, image.height());
+    if (first >= end)
+        return;
+    const std::uintptr_t pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto from = reinterpret_cast<std::uintptr_t>(image.constScanLine(first));
+    const auto to = reinterpret_cast<std::uintptr_t>(image.constScanLine(end - 1) + image.bytesPerLine());
+    // Only the pages that lie wholly within the rows.
+    const std::uintptr_t start = (from + pageSize - 1) / pageSize * pageSize;
+    const std::uintptr_t stop = to / pageSize * pageSize;
+    if (start < stop)
+        madvise(reinterpret_cast<void*>(start), stop - start, MADV_DONTNEED);
+}

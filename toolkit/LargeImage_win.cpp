@@ -9,3 +9,7 @@ QImage largeImage(int width, int height, QImage::Format format)
 
 void mapRowsAhead(const QImage&, int, int)
 {}
+
+// The heap keeps a picture's pages until the picture is freed.
+void releaseRows(const QImage&, int, int)
+{}

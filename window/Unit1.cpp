@@ -109,6 +109,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
 
     Image1 = new BackgroundImage(backgroundPictures(), this);
     createLabels();
+    Image1->keepRowsBehind(Label14);
     createPanel();
     createMenu();
     new PointerHider(this, [this] { return GroupBox1->isVisible(); });

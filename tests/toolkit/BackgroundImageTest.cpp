@@ -116,6 +116,9 @@ private slots:
         QFETCH(qreal, ratio);
         QWidget parent;
         BackgroundImage background({QStringLiteral(":/background.jpg")}, &parent);
+        QWidget countdown(&parent);
+        countdown.setGeometry(190, 140, 150, 60);
+        background.keepRowsBehind(&countdown);
         for (const QSize& size : {QSize(640, 400), QSize(333, 517)}) {
             background.resize(size);
             const QImage expected = stretchedInOnePiece(QStringLiteral(":/background.jpg"), size, ratio);
