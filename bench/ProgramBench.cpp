@@ -251,8 +251,9 @@ int main(int argc, char* argv[])
 
     std::vector<double> firstFrames;
     QProcess process;
+    double started = 0;
     for (int start = 1; start <= starts; ++start) {
-        const double started = realtimeMs();
+        started = realtimeMs();
         process.start(command, arguments);
         process.waitForStarted();
         // A look every 2 ms, not one after another: on two cores a watcher that never rests would
@@ -283,6 +284,8 @@ int main(int argc, char* argv[])
     std::vector<double> programCpuPerSecond;
     std::set<std::string> threadsSeen = threadsOf(pid);
     long threadsStarted = 0;
+    // Settled: ten seconds after the start.
+    long residentKb = 0;
     double programCpuBefore = processorTime.nanoseconds();
     double serverCpuBefore = underWine ? serverTime.nanoseconds() : 0;
     for (int i = 0; i < seconds; ++i, second += 1000.0) {
@@ -300,10 +303,9 @@ int main(int argc, char* argv[])
         cpuPerSecond.push_back((programCpu - programCpuBefore + serverCpu - serverCpuBefore) / 1e6);
         programCpuBefore = programCpu;
         serverCpuBefore = serverCpu;
+        if (residentKb == 0 && realtimeMs() - started >= 10000)
+            residentKb = statusKb(pid, "VmRSS:");
     }
-
-    // Settled: more than ten seconds after the start.
-    const long residentKb = statusKb(pid, "VmRSS:");
 
     // Then the screen, watched closely around each second for the countdown's change.
     std::vector<double> delays;

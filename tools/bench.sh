@@ -92,27 +92,50 @@ wine_requests() {
 }
 measure 1920x1080 wine wine_requests
 
-row() { printf '| %s | %s | %s | %s |\n' "$1" "$2" "$3" "$4"; }
+# Whether the figure meets its target ("≤ 50", "< 50", "0"): yes or no; nothing without either.
+meets() {
+  local value=${1%% *} target=$2
+  [[ -z $target || -z $value || $value == "?" ]] && return
+  awk -v value="$value" -v target="$target" 'BEGIN {
+    parts = split(target, word, " ")
+    limit = word[parts]
+    operator = parts > 1 ? word[1] : "="
+    met = operator == "≤" ? value <= limit : operator == "<" ? value < limit : value == limit
+    printf "%s", met ? "yes" : "no"
+  }'
+}
+
+row() { printf '| %s | %s | %s | %s | %s |\n' "$@"; }
+
+# A figure of the Linux program at both sizes: key, label, and the target at each size.
+linux_row() {
+  local key=$1 label=$2 small_target=$3 large_target=${4-$3} small large met target=$3
+  small=${figure[1920x1080.$key]:-?}
+  large=${figure[3840x2160.$key]:-?}
+  met=$(meets "$small" "$small_target")
+  [[ -n $small_target ]] && met="$met / $(meets "$large" "$large_target")"
+  [[ $large_target != "$small_target" ]] && target="$small_target / $large_target"
+  row "$label" "$small" "$large" "$target" "$met"
+}
+
 echo
-row "figure" "1920 × 1080" "3840 × 2160" "target"
-row "---" "---" "---" "---"
-row "core: one tick's computation" "${figure[tickComputation]}" "" ""
-row "core: one settings read" "${figure[settingsRead]}" "" ""
-row "core: one twelve-key save" "${figure[twelveKeySave]}" "" ""
-for pair in "first_frame_ms|start to first frame with title and countdown, ms|≤ 300" \
-            "cpu_per_tick_ms|processor time per tick, ms|≤ 1" \
-            "resident_mb|resident memory after half a minute, MB|" \
-            "peak_resident_mb|peak resident memory, MB|≤ 60 / ≤ 120" \
-            "wake_ups_between_ticks|wake-ups between ticks, in 30 s|0" \
-            "change_delay_median_ms|countdown change after its second, median, ms|≤ 20" \
-            "change_delay_worst_ms|countdown change after its second, worst, ms|< 50" \
-            "changes_missed|seconds without a change seen|0"; do
-  IFS='|' read -r key label target <<<"$pair"
-  row "$label" "${figure[1920x1080.$key]:-?}" "${figure[3840x2160.$key]:-?}" "$target"
-done
-row "with a 50-megapixel 背景.jpg: start to first frame, ms" "${figure[photo.first_frame_ms]:-?}" "" ""
+row "figure" "1920 × 1080" "3840 × 2160" "target" "met"
+row "---" "---" "---" "---" "---"
+row "core: one tick's computation" "${figure[tickComputation]}" "" "" ""
+row "core: one settings read" "${figure[settingsRead]}" "" "" ""
+row "core: one twelve-key save" "${figure[twelveKeySave]}" "" "" ""
+linux_row first_frame_ms "start to first frame with title and countdown, ms" "≤ 300"
+linux_row cpu_per_tick_ms "processor time per tick, ms" "≤ 1"
+linux_row resident_mb "resident memory 10 s after the start, MB" "≤ 50" "≤ 80"
+linux_row peak_resident_mb "peak resident memory, MB" "≤ 55" "≤ 85"
+linux_row wake_ups_between_ticks "wake-ups between ticks, in 30 s" "0"
+linux_row threads_started "threads started while it ticks" "0"
+linux_row change_delay_median_ms "countdown change after its second, median, ms" "≤ 20"
+linux_row change_delay_worst_ms "countdown change after its second, worst, ms" "< 50"
+linux_row changes_missed "seconds without a change seen" "0"
+row "with a 50-megapixel 背景.jpg: start to first frame, ms" "${figure[photo.first_frame_ms]:-?}" "" "" ""
 row "with a 50-megapixel 背景.jpg: peak resident memory, MB" "${figure[photo.peak_resident_mb]:-?}" "" \
-  "≤ 20 over the built-in picture's"
+  "≤ 20 over the built-in picture's" ""
 
 echo
 if [[ $windows_build == build-windows ]]; then
@@ -122,9 +145,16 @@ else
   echo "program (not Windows' own figures; what a change costs there):"
 fi
 echo
-row "figure" "1920 × 1080" "" ""
-row "---" "---" "" ""
-row "start to first frame with title and countdown, ms" "${figure[wine.first_frame_ms]:-?}" "" ""
-row "processor time per tick, program and Wine's server, ms" "${figure[wine.cpu_per_tick_ms]:-?}" "" ""
-row "resident memory after half a minute, MB" "${figure[wine.resident_mb]:-?}" "" ""
-row "peak resident memory, MB" "${figure[wine.peak_resident_mb]:-?}" "" ""
+ratio=$(awk -v wine="${figure[wine.program_cpu_per_tick_ms]:-0}" -v linux="${figure[1920x1080.cpu_per_tick_ms]:-0}" \
+  'BEGIN { if (linux > 0) printf "%.1f", wine / linux; else printf "?" }')
+wine_row() { row "$2" "${figure[wine.$1]:-?}" "" "$3" "$(meets "${figure[wine.$1]:-?}" "$3")"; }
+row "figure" "1920 × 1080" "" "target" "met"
+row "---" "---" "" "---" "---"
+wine_row first_frame_ms "start to first frame with title and countdown, ms" ""
+wine_row cpu_per_tick_ms "processor time per tick, program and Wine's server, ms" ""
+wine_row program_cpu_per_tick_ms "processor time per tick, the program's own, ms" ""
+row "the program's own processor time per tick, to the Linux program's" "$ratio" "" "≤ 3" "$(meets "$ratio" "≤ 3")"
+wine_row server_requests_per_tick "requests to Wine's server per tick" "≤ 15"
+wine_row server_threads_started "threads started while it ticks, in 10 s" "0"
+wine_row resident_mb "resident memory 10 s after the start, MB" ""
+wine_row peak_resident_mb "peak resident memory, MB" ""
