@@ -31,7 +31,12 @@ QImage scaledRows(const QImage& picture, const QSize& size, int top, int height)
     QPainter painter(&rows);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.translate(0, -top);
-    painter.drawImage(QRect(QPoint(0, 0), size), picture);
+    // A band at a time: Qt hands a drawing of more than about a hundred rows to its own thread
+    // pool, whose threads, idle from then on, would each wake once more, 30 s later, to end.
+    for (int y = top; y < top + height; y += band) {
+        painter.setClipRect(0, y, size.width(), std::min(band, top + height - y));
+        painter.drawImage(QRect(QPoint(0, 0), size), picture);
+    }
     return rows;
 }
 
