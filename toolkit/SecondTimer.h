@@ -16,8 +16,9 @@ class SecondTimer : public QObject {
 public:
     // How long after a whole second the timer expires, so that it never runs a hair early.
     static constexpr int marginMilliseconds = 2;
-    // How much later than that an expiry may come before the timer is armed again.
-    static constexpr int lateMilliseconds = 5;
+    // How much later than that an expiry may come before the timer is armed again: enough for one
+    // delivered late on a busy machine, whose next comes on time all the same.
+    static constexpr int lateMilliseconds = 10;
 
     explicit SecondTimer(QObject* parent);
 
