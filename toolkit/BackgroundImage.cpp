@@ -165,7 +165,7 @@ void BackgroundImage::paintWhole(QPainter& painter)
     const QImage& picture = decodedPicture();
     for (int top = 0; top < preparedSize.height(); top += band) {
         const QRect rows(0, top, preparedSize.width(), std::min(band, preparedSize.height() - top));
-        if (top == keep.top())
+        if (!keep.isEmpty() && top == keep.top())
             kept = stretchedRows(keep.top(), keep.height());
         // The first paint at a size fills a new backing store of many megabytes, 33 at 4K.
         mapBackingStoreAhead(this, rows);
