@@ -284,6 +284,10 @@ int main(int argc, char* argv[])
     std::vector<double> programCpuPerSecond;
     std::set<std::string> threadsSeen = threadsOf(pid);
     long threadsStarted = 0;
+    const auto countThreadsStarted = [&] {
+        for (const auto& thread : threadsOf(pid))
+            threadsStarted += threadsSeen.insert(thread).second ? 1 : 0;
+    };
     // Settled: ten seconds after the start.
     long residentKb = 0;
     double programCpuBefore = processorTime.nanoseconds();
@@ -291,12 +295,10 @@ int main(int argc, char* argv[])
     for (int i = 0; i < seconds; ++i, second += 1000.0) {
         sleepUntilMs(second + 200);
         const auto switchesAfterTick = contextSwitches(pid);
-        for (const auto& thread : threadsOf(pid))
-            threadsStarted += threadsSeen.insert(thread).second ? 1 : 0;
+        countThreadsStarted();
         sleepUntilMs(second + 900);
         wakeUpsBetweenTicks += wakeUpsBetween(switchesAfterTick, contextSwitches(pid));
-        for (const auto& thread : threadsOf(pid))
-            threadsStarted += threadsSeen.insert(thread).second ? 1 : 0;
+        countThreadsStarted();
         const double programCpu = processorTime.nanoseconds();
         const double serverCpu = underWine ? serverTime.nanoseconds() : 0;
         programCpuPerSecond.push_back((programCpu - programCpuBefore) / 1e6);

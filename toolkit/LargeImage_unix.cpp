@@ -87,34 +87,49 @@ QImage largeImage(int width, int height, QImage::Format format)
     return QImage(width, height, format);
 }
 
-void mapRowsAhead(const QImage& image, int top, int height)
+namespace {
+
+// The addresses of rows `top` to `top + height` of `image`, cut to its rows; empty where none is left.
+struct RowBytes {
+    std::uintptr_t from = 0;
+    std::uintptr_t to = 0;
+};
+
+RowBytes rowBytes(const QImage& image, int top, int height)
 {
     const int first = std::max(top, 0);
     const int end = std::min(top + height, image.height());
     if (first >= end)
+        return {};
+    return {reinterpret_cast<std::uintptr_t>(image.constScanLine(first)),
+            reinterpret_cast<std::uintptr_t>(image.constScanLine(end - 1) + image.bytesPerLine())};
+}
+
+std::uintptr_t pageSize()
+{
+    return static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+}
+
+} // namespace
+
+void mapRowsAhead(const QImage& image, int top, int height)
+{
+    const RowBytes rows = rowBytes(image, top, height);
+    if (rows.from == rows.to)
         return;
-    const std::uintptr_t pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const uchar* from = image.constScanLine(first);
-    const uchar* to = image.constScanLine(end - 1) + image.bytesPerLine();
     // From the start of its first page: advice is taken for whole pages only.
-    uchar* start = const_cast<uchar*>(from - reinterpret_cast<std::uintptr_t>(from) % pageSize);
-    const auto length = static_cast<std::size_t>(to - start);
-    adviseHugePages(start, length);
-    adviseMappingNow(start, length);
+    const std::uintptr_t start = rows.from / pageSize() * pageSize();
+    auto* memory = reinterpret_cast<void*>(start);
+    adviseHugePages(memory, rows.to - start);
+    adviseMappingNow(memory, rows.to - start);
 }
 
 void releaseRows(const QImage& image, int top, int height)
 {
-    const int first = std::max(top, 0);
-    const int end = std::min(top + height, image.height());
-    if (first >= end)
-        return;
-    const std::uintptr_t pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto from = reinterpret_cast<std::uintptr_t>(image.constScanLine(first));
-    const auto to = reinterpret_cast<std::uintptr_t>(image.constScanLine(end - 1) + image.bytesPerLine());
+    const RowBytes rows = rowBytes(image, top, height);
     // Only the pages that lie wholly within the rows.
-    const std::uintptr_t start = (from + pageSize - 1) / pageSize * pageSize;
-    const std::uintptr_t stop = to / pageSize * pageSize;
+    const std::uintptr_t start = (rows.from + pageSize() - 1) / pageSize() * pageSize();
+    const std::uintptr_t stop = rows.to / pageSize() * pageSize();
     if (start < stop)
         madvise(reinterpret_cast<void*>(start), stop - start, MADV_DONTNEED);
 }

@@ -3,6 +3,7 @@
 #include "toolkit/BackgroundImage.h"
 
 #include "support/JpegFile.h"
+#include "support/ScreenPicture.h"
 #include "support/TemporaryFolder.h"
 #include "toolkit/JpegDecoder.h"
 
@@ -11,19 +12,9 @@
 #include <QScreen>
 #include <QTest>
 
-#include <cmath>
 #include <fstream>
 
 namespace {
-
-QImage emptyScreen(const QSize& size, qreal ratio)
-{
-    QImage screen(static_cast<int>(std::ceil(size.width() * ratio)), static_cast<int>(std::ceil(size.height() * ratio)),
-                  QImage::Format_RGB32);
-    screen.fill(Qt::magenta);
-    screen.setDevicePixelRatio(ratio);
-    return screen;
-}
 
 // The picture in `file` stretched to `size` in one piece, smoothly, then drawn at the screen's
 // scale `ratio` without smoothing.
@@ -43,20 +34,6 @@ QImage stretchedInOnePiece(const QString& file, const QSize& size, qreal ratio)
     QPainter painter(&screen);
     painter.drawImage(QPoint(0, 0), stretched);
     return screen;
-}
-
-// The first pixel, in device pixels, where the two differ.
-QString firstDifference(const QImage& shown, const QImage& expected)
-{
-    if (shown.size() != expected.size())
-        return QStringLiteral("size %1 x %2").arg(shown.width()).arg(shown.height());
-    for (int y = 0; y < shown.height(); ++y) {
-        for (int x = 0; x < shown.width(); ++x) {
-            if (shown.pixel(x, y) != expected.pixel(x, y))
-                return QStringLiteral("at %1, %2").arg(x).arg(y);
-        }
-    }
-    return QString();
 }
 
 void writeStripes(const std::filesystem::path& path, const QColor& first, const QColor& second)

@@ -2,13 +2,12 @@
 // closed, the end text in place of the countdown) is what a whole repaint of it shows, at the
 // screen scales classrooms use.
 #include "WindowTestSupport.h"
+#include "support/ScreenPicture.h"
 #include "support/TestClock.h"
 #include "window/Unit1.h"
 
 #include <QPaintEvent>
 #include <QTest>
-
-#include <cmath>
 
 namespace {
 
@@ -36,30 +35,11 @@ private:
     QRegion painted;
 };
 
-QImage emptyScreen(const QSize& size, qreal ratio)
-{
-    QImage screen(static_cast<int>(std::ceil(size.width() * ratio)), static_cast<int>(std::ceil(size.height() * ratio)),
-                  QImage::Format_RGB32);
-    screen.fill(Qt::magenta);
-    screen.setDevicePixelRatio(ratio);
-    return screen;
-}
-
 QImage wholeRepaint(QWidget& window, qreal ratio)
 {
     QImage screen = emptyScreen(window.size(), ratio);
     window.render(&screen);
     return screen;
-}
-
-int differingPixels(const QImage& shown, const QImage& expected)
-{
-    int count = 0;
-    for (int y = 0; y < shown.height(); ++y) {
-        for (int x = 0; x < shown.width(); ++x)
-            count += shown.pixel(x, y) != expected.pixel(x, y);
-    }
-    return count;
 }
 
 } // namespace
@@ -95,7 +75,8 @@ private slots:
             const QRegion area = recorder.take();
             QVERIFY2(!area.isEmpty(), step);
             form.render(&screen, area.boundingRect().topLeft(), area);
-            QVERIFY2(differingPixels(screen, wholeRepaint(form, ratio)) == 0, step);
+            const QString difference = firstDifference(screen, wholeRepaint(form, ratio));
+            QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(step, difference)));
         };
 
         clock.advanceSeconds(1);
