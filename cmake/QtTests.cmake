@@ -1,6 +1,6 @@
 # Qt Test programs run headless on Qt's offscreen platform, one program per test class, since a
 # class that ends the application must end its own process. Built for Windows, they run under Wine
-# with Qt's Windows platform, on the X server the tests are given: Wine passes no QT_ variable on.
+# with Qt's Windows platform (cmake/WineTests.cmake).
 #   add_qt_test(<name> <library> [ON_X | ON_TWO_MONITORS])
 # ON_X: on Linux, on an X server of its own instead (one without a window manager, as where a box
 # is placed matters; Qt's offscreen platform places boxes where X would not). ON_TWO_MONITORS: on
@@ -8,7 +8,14 @@
 function(add_qt_test name library)
   cmake_parse_arguments(PARSE_ARGV 2 test "ON_X;ON_TWO_MONITORS" "" "")
   add_qt_test_program(${name} ${library})
-  if((test_ON_X OR test_ON_TWO_MONITORS) AND NOT WIN32)
+  if(WIN32)
+    add_wine_test(${name} ${name})
+    # Under Wine a week of ticks takes minutes, past Qt Test's own limit for one test function
+    # (five minutes): CTest's limit holds instead.
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT QTEST_FUNCTION_TIMEOUT=600000)
+    return()
+  endif()
+  if(test_ON_X OR test_ON_TWO_MONITORS)
     set(display_options "")
     if(test_ON_TWO_MONITORS)
       set(display_options --two-monitors)
@@ -19,12 +26,6 @@ function(add_qt_test name library)
   else()
     add_test(NAME ${name} COMMAND ${name})
     set(environment "QT_QPA_PLATFORM=offscreen")
-  endif()
-  if(WIN32)
-    # Under Wine each look at which window is in front is a round trip to Wine's server, and Qt
-    # looks on every palette read: a week of ticks takes about five minutes, Qt Test's own limit
-    # for one test function. CTest's limit holds instead.
-    list(APPEND environment "QTEST_FUNCTION_TIMEOUT=600000")
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" RUN_SERIAL TRUE)
 endfunction()

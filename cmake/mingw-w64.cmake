@@ -1,7 +1,6 @@
 # Cross-builds for Windows with mingw-w64. OMBRIK_WINDOWS_ARCH i686 (the default) builds the
 # release: one 32-bit program for every Windows from 7 SP1 on, 32-bit and 64-bit. x86_64 builds
-# the same for 64-bit Windows, for the tests on machines that run no 32-bit program. CTest runs
-# the programs under Wine of the same width.
+# the same for 64-bit Windows, for the tests on machines where 32-bit Wine cannot run.
 if(NOT OMBRIK_WINDOWS_ARCH)
   set(OMBRIK_WINDOWS_ARCH i686)
 endif()
@@ -20,9 +19,6 @@ if(OMBRIK_WINDOWS_ARCH STREQUAL i686)
   # stored, so the same date-time worked out twice could come out unequal. Windows calls back
   # with the stack aligned to 4 bytes only, which SSE2 code realigns.
   string(APPEND flags " -msse2 -mfpmath=sse -mstackrealign")
-  set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine)
-else()
-  set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine64)
 endif()
 set(CMAKE_C_FLAGS_INIT ${flags})
 set(CMAKE_CXX_FLAGS_INIT ${flags})

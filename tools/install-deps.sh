@@ -7,6 +7,7 @@
 #   install-deps.sh tidy     also clang-tidy
 #   install-deps.sh windows  also what building Qt for Windows and testing the program under Wine need
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
 # The program: its build, and Xvfb to run it on where there is no display.
 packages=(
@@ -28,13 +29,45 @@ case ${1:-} in
     g++-mingw-w64-x86-64-posix wine64) ;;
 esac
 
+# Where no 32-bit program runs, Wine's 32-bit programs run under qemu's user-mode emulator, version
+# 10 or later, from the backports suite of the machine's own archive: that suite is pinned so that
+# nothing else comes from it. Its recommended package would register the emulator with the kernel
+# for every 32-bit program, which must not happen; so no recommends.
+install_emulator() {
+  [[ ${1:-} == windows ]] || return 0
+  [[ $(tools/wine-kind.sh --wanted) == emulated ]] || return 0
+  tools/wine-kind.sh --emulator >/dev/null && return 0
+  local codename sources=/etc/apt/sources.list.d/debian.sources
+  codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  if [[ $(id -u) -ne 0 || ! -f $sources ]]; then
+    echo "install-deps: qemu-user from $codename-backports is missing; the Windows tests run the 64-bit build" >&2
+    return 0
+  fi
+  echo "Installing: qemu-user from $codename-backports"
+  # The archive's own entry (the one whose suites name the release), given the backports suite.
+  awk -v RS= -v ORS='\n\n' -v suite="$codename-backports" -v codename="$codename" '
+    $0 ~ "(^|\n)Suites:([^\n]* )?" codename "( |\n|$)" {
+      sub(/Suites:[^\n]*/, "Suites: " suite)
+      print
+      exit
+    }' "$sources" >/etc/apt/sources.list.d/ombrik-countdown-backports.sources
+  printf 'Package: *\nPin: release n=%s\nPin-Priority: -1\n\nPackage: qemu-user\nPin: release n=%s\nPin-Priority: 500\n' \
+    "$codename-backports" "$codename-backports" >/etc/apt/preferences.d/ombrik-countdown-backports
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends -t "$codename-backports" qemu-user ||
+    echo "install-deps: qemu-user could not be installed; the Windows tests run the 64-bit build" >&2
+}
+
 missing=()
 for package in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
   [[ $status == "install ok installed" ]] || missing+=("$package")
 done
 
-((${#missing[@]} == 0)) && exit 0
+if ((${#missing[@]} == 0)); then
+  install_emulator "${1:-}"
+  exit 0
+fi
 
 echo "Installing: ${missing[*]}"
 if [[ $(id -u) -ne 0 ]]; then
@@ -48,3 +81,4 @@ if [[ " ${missing[*]}" == *:i386* ]] && ! dpkg --print-foreign-architectures | g
 fi
 apt-get update -qq
 apt-get install -y -qq --no-install-recommends "${missing[@]}"
+install_emulator "${1:-}"

@@ -4,12 +4,15 @@
 #   windows-build.sh           builds the release's 32-bit build in build-windows/
 #   windows-build.sh package   also packs the release: build-windows/ombrik-countdown-<version>-windows.zip
 #   windows-build.sh x86_64    builds the same for 64-bit Windows in build-windows-x86_64/, for
-#                              the tests where no 32-bit program runs (tools/wine-build.sh)
+#                              the tests where 32-bit Wine cannot run (tools/wine-build.sh)
+#   windows-build.sh build [CMake options]   the release's build, configured with these options too
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+mode=${1:-build}
+(($# == 0)) || shift
 arch=i686 folder=build-windows
-if [[ ${1:-} == x86_64 ]]; then
+if [[ $mode == x86_64 ]]; then
   arch=x86_64 folder=build-windows-x86_64
 fi
 prefixes=$(tools/windows-libraries.sh "$arch")
@@ -17,10 +20,10 @@ prefixes=$(tools/windows-libraries.sh "$arch")
 # for again.
 cmake -S . -B "$folder" -G Ninja -U 'JPEG_*' -U 'Qt5*_DIR' -DCMAKE_BUILD_TYPE=Release -DOMBRIK_WINDOWS_ARCH="$arch" \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" -DCMAKE_FIND_ROOT_PATH="$prefixes" \
-  -DCMAKE_PREFIX_PATH="$prefixes" -DOMBRIK_WINDOW=ON -DOMBRIK_WERROR=ON >/dev/null
+  -DCMAKE_PREFIX_PATH="$prefixes" -DOMBRIK_WINDOW=ON -DOMBRIK_WERROR=ON "$@" >/dev/null
 cmake --build "$folder"
 
-[[ ${1:-} == package ]] || exit 0
+[[ $mode == package ]] || exit 0
 
 version=$(sed -n 's/^project(OmbrikCountdown VERSION \([0-9]*\.[0-9]*\.[0-9]*\).*/\1/p' CMakeLists.txt)
 name=ombrik-countdown-$version

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs a Windows program under Wine, in the prefix $WINEPREFIX:
-#   wine.sh <wine> <program> [arguments]
+# Runs a Windows program under Wine, in the prefix $WINEPREFIX (with no program, only makes it):
+#   wine.sh <wine> [program [arguments]]
 # The prefix is made on first use as a Windows 7, the oldest system the program is made for,
 # 32-bit (64-bit for Wine's wine64), with two of Wine's own fonts in its Fonts folder: MS Sans
 # Serif and Tahoma, which every Windows desktop has and in which the program draws its controls.
@@ -28,4 +28,4 @@ if [[ ! -e $fonts/tahoma.ttf ]]; then
   fi
   exec 9>&-
 fi
-exec "$wine" "$@"
+(($# == 0)) || exec "$wine" "$@"

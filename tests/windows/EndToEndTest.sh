@@ -6,33 +6,31 @@
 # panel writes zy/opt.ini in code page 936 and ends it. One copy per folder: a second start ends
 # and leaves one window; one killed holds nothing; one started at once after the save runs. Then
 # at 150 % display scaling: it fills the screen, the title stands 1.5 times as tall, and the
-# settings panel opens inside the screen.
-#   EndToEndTest.sh <program.exe> <opt.ini as shipped> <wine prefix of its own> <wine>
+# settings panel opens inside the screen. Run by tools/wine-test.sh, which gives it a prefix
+# ($WINEPREFIX) and an X server ($DISPLAY) of its own.
+#   EndToEndTest.sh <opt.ini as shipped> <wine> <program.exe>
+# Each wait polls for what it waits for, up to a limit that allows for Wine under an emulator,
+# where a start takes up to half a minute.
 set -euo pipefail
-program=$1 shipped=$2
+shipped=$1 program=$3
 # Wine takes its code page from this name, whether or not the host has the locale.
-export WINEPREFIX=$(realpath -m "$3") WINEDEBUG=-all LC_ALL=C.UTF-8
+export WINEDEBUG=-all LC_ALL=C.UTF-8
 here=$(cd "$(dirname "$0")" && pwd)
-wine=("$here/../../tools/wine.sh" "$4")
+wine=("$here/../../tools/wine.sh" "$2")
+wineserver=/usr/lib/wine/wineserver
+# Seconds: for a program to show its window, and for it to answer a key or a click.
+start_limit=180 answer_limit=60
 
 work=$(mktemp -d)
-display_file=$work/display
 pids=()
-# Wine's server keeps the display it started with: it goes with the virtual screen.
 cleanup() {
-  /usr/lib/wine/wineserver -k 2>/dev/null || true
+  "$wineserver" -k 2>/dev/null || true
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   rm -rf "$work"
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [[ -s $display_file ]] && break; sleep 0.1; done
-[[ -s $display_file ]] || fail "the virtual X server did not start"
-export DISPLAY=:$(head -n 1 "$display_file")
-/usr/lib/wine/wineserver -k 2>/dev/null || true
+[[ -n ${DISPLAY:-} && -n ${WINEPREFIX:-} ]] || fail "no X server or Wine prefix was given"
 
 # The program alone, as when only the .exe is dragged to the desktop: it writes its shipped settings.
 cp "$program" "$work/ombrik-countdown.exe"
@@ -79,10 +77,24 @@ launch() {
   pids+=("$program_pid")
 }
 
+# The screen's picture, as a checksum.
+screen() { xwd -root -silent | md5sum | cut -c1-32; }
+
+# Waits up to $1 seconds for the screen to change: the countdown ticking.
+ticking() {
+  local first
+  first=$(screen)
+  for _ in $(seq $(($1 * 5))); do
+    [[ $(screen) != "$first" ]] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
 start() {
   launch
-  window=$(window_named "Ombrik倒计时" 90) || fail "no window"
-  sleep 2
+  window=$(window_named "Ombrik倒计时" "$start_limit") || fail "no window within $start_limit s of the start"
+  ticking "$answer_limit" || fail "the countdown did not change within $answer_limit s of the window"
 }
 
 shown_count() {
@@ -109,13 +121,22 @@ fills_screen() {
 echo "start, and the whole screen"
 start
 # Wine may map the window before it has taken the whole screen.
-for _ in $(seq 100); do fills_screen "$window" && break; sleep 0.1; done
+for _ in $(seq $((answer_limit * 10))); do fills_screen "$window" && break; sleep 0.1; done
 fills_screen "$window" || fail "the window does not cover the screen: $(xwininfo -id "$window" | grep -E 'Absolute|Width|Height' | tr -s ' \n' ' ')"
 
 # Where the pixels of colour $1 stand on the screen: "left top right bottom height-of-first-line".
 ink() {
   xwd -root -silent >"$work/screen.xwd"
   perl "$here/screen-ink.pl" "$1" <"$work/screen.xwd"
+}
+
+# Waits up to $1 seconds for the settings panel, drawn in the window's cream.
+panel_shown() {
+  for _ in $(seq $(($1 * 5))); do
+    ink cream >/dev/null 2>&1 && return 0
+    sleep 0.2
+  done
+  return 1
 }
 
 echo "started alone: the shipped settings, and no message"
@@ -134,62 +155,61 @@ read -r _ _ _ _ title_height < <(ink yellow) || fail "no title on the screen"
 echo "a second start from the same folder: it ends, and one window stays"
 first_pid=$program_pid
 launch
-ended "$program_pid" 60 || fail "a second start from the same folder did not end"
+ended "$program_pid" "$start_limit" || fail "a second start from the same folder did not end within $start_limit s"
 wait "$program_pid" || fail "a second start from the same folder ended with $?"
 (($(shown_count "Ombrik倒计时") == 1)) || fail "$(shown_count "Ombrik倒计时") windows after a second start"
 
 echo "killed, it holds nothing: the next start runs"
 kill -9 "$first_pid"
 ended "$first_pid" 20 || fail "the program did not end when killed"
-gone "Ombrik倒计时" 20 || fail "the killed program's window stayed"
+gone "Ombrik倒计时" "$answer_limit" || fail "the killed program's window stayed for $answer_limit s"
 start
 
 echo "Esc, then No"
 press "$window" Escape
-question=$(window_named "提示" 20) || fail "Esc brought no question"
+question=$(window_named "提示" "$answer_limit") || fail "Esc brought no question within $answer_limit s"
 press "$question" n
-gone "提示" 10 || fail "No did not close the question"
-sleep 1
+gone "提示" "$answer_limit" || fail "No did not close the question within $answer_limit s"
+ticking "$answer_limit" || fail "the countdown did not change within $answer_limit s of No"
 kill -0 "$program_pid" 2>/dev/null || fail "No ended the program"
 
 echo "Esc, then Yes"
 press "$window" Escape
-question=$(window_named "提示" 20) || fail "Esc brought no second question"
+question=$(window_named "提示" "$answer_limit") || fail "Esc brought no second question within $answer_limit s"
 press "$question" y
-ended "$program_pid" 20 || fail "Yes did not end the program"
+ended "$program_pid" "$answer_limit" || fail "Yes did not end the program within $answer_limit s"
 
 echo "a save through the panel"
 before=$(stat -c %i "$work/zy/opt.ini")
 start
 xdotool mousemove --sync 960 190 click --repeat 2 --delay 100 1
-sleep 1
+panel_shown "$answer_limit" || fail "a double click on the title opened no panel within $answer_limit s"
 # The save button, in the panel that opens 15 pixels inside the bottom right corner.
 xdotool mousemove --sync 1509 1044 click 1
-saved=$(window_named "Ombrik倒计时软件" 20) || fail "the save said nothing"
+saved=$(window_named "Ombrik倒计时软件" "$answer_limit") || fail "the save said nothing within $answer_limit s"
 press "$saved" Return
 # Started again at once, as the save's message asks: it runs once the saving copy has ended.
 saving_pid=$program_pid
 launch
-ended "$saving_pid" 20 || fail "the save did not end the program"
-window=$(window_named "Ombrik倒计时" 90) || fail "a start at once after the save showed no window"
+ended "$saving_pid" "$answer_limit" || fail "the save did not end the program within $answer_limit s"
+window=$(window_named "Ombrik倒计时" "$start_limit") || fail "a start at once after the save showed no window within $start_limit s"
 kill -0 "$program_pid" 2>/dev/null || fail "a start at once after the save did not run"
 [[ $(stat -c %i "$work/zy/opt.ini") != "$before" ]] || fail "the save did not write zy/opt.ini"
 title=$(iconv -f GBK -t UTF-8 "$shipped" | grep "^biaoti_text=")
 iconv -f GBK -t UTF-8 "$work/zy/opt.ini" | grep -qxF "$title" || fail "zy/opt.ini is not in code page 936 with the title"
 ! iconv -f UTF-8 -t UTF-8 "$work/zy/opt.ini" >/dev/null 2>&1 || fail "zy/opt.ini was written as UTF-8"
 kill "$program_pid"
-ended "$program_pid" 20 || fail "the program started after the save did not end when asked to"
+ended "$program_pid" "$answer_limit" || fail "the program started after the save did not end within $answer_limit s of being asked to"
 
 echo "at 150 %, the whole screen"
-/usr/lib/wine/wineserver -k 2>/dev/null || true
-export WINEPREFIX=$WINEPREFIX-150
+"$wineserver" -k 2>/dev/null || true
 "${wine[@]}" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1 ||
   fail "Wine did not take the 150 % setting"
-/usr/lib/wine/wineserver -w
+"$wineserver" -w
 # The title as shipped: the save may have written another face, where Wine lacks the shipped one.
 cp "$shipped" "$work/zy/opt.ini"
 start
-for _ in $(seq 100); do fills_screen "$window" && break; sleep 0.1; done
+for _ in $(seq $((answer_limit * 10))); do fills_screen "$window" && break; sleep 0.1; done
 fills_screen "$window" || fail "at 150 % the window does not cover the screen: $(xwininfo -id "$window" | grep -E 'Absolute|Width|Height' | tr -s ' \n' ' ')"
 
 echo "at 150 %, the title 1.5 times as tall"
@@ -199,7 +219,7 @@ read -r left top right _ scaled_title_height < <(ink yellow) || fail "no title o
 
 echo "at 150 %, the panel inside the screen"
 xdotool mousemove --sync $(((left + right) / 2)) $((top + scaled_title_height / 2)) click --repeat 2 --delay 100 1
-sleep 1
+panel_shown "$answer_limit" || fail "a double click on the title opened no panel at 150 % within $answer_limit s"
 read -r left top right bottom _ < <(ink cream) || fail "no panel opened at 150 %"
 # 673 × 281 at 100 %, 15 pixels in from the right and bottom edges.
 ((right - left + 1 >= 673 * 14 / 10 && bottom - top + 1 >= 281 * 14 / 10)) ||
