@@ -15,9 +15,16 @@ wineserver=/usr/lib/wine/wineserver
 
 if [[ $1 == --prefix ]]; then
   export WINEPREFIX=$3
+  [[ -e $WINEPREFIX/.test-prefix ]] && exit 0
+  rm -rf "$WINEPREFIX"
   "$tools/wine.sh" "$2"
+  # Qt takes a program that Wine starts from a shell for one without a console, and sends its
+  # messages, Qt Test's report among them, to the debugger. Wine passes no QT_ variable on from
+  # the shell, but a user's environment in the registry.
+  "$tools/wine.sh" "$2" reg add 'HKCU\Environment' /v QT_ASSUME_STDERR_HAS_CONSOLE /d 1 /f >/dev/null 2>&1
   # Its registry is on disk once its server has ended.
   "$wineserver" -w
+  touch "$WINEPREFIX/.test-prefix"
   exit 0
 fi
 
