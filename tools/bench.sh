@@ -6,7 +6,7 @@ set -euo pipefail
 build=build-release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOMBRIK_BENCH=ON >/dev/null
 cmake --build "$build" >/dev/null
-read -r windows_build wine < <(tools/wine-build.sh 2>/dev/null)
+read -r windows_build wine wine_kind < <(tools/wine-build.sh 2>/dev/null)
 
 declare -A figure
 
@@ -138,11 +138,12 @@ row "with a 50-megapixel 背景.jpg: peak resident memory, MB" "${figure[photo.p
   "≤ 20 over the built-in picture's" ""
 
 echo
-if [[ $windows_build == build-windows ]]; then
-  echo "The Windows program under 32-bit Wine (not Windows' own figures; what a change costs there):"
-else
-  echo "The Windows program built for 64-bit Windows, under 64-bit Wine: this machine runs no 32-bit"
-  echo "program (not Windows' own figures; what a change costs there):"
+echo "The Windows program under Wine: $(tools/wine-kind.sh --say "$wine_kind")."
+echo "Not Windows' own figures, but what a change costs there."
+ratio_target="≤ 3"
+if [[ $wine_kind == emulated ]]; then
+  echo "Its processor times are the emulator's: the ratio to the Linux program's is not checked."
+  ratio_target=""
 fi
 echo
 ratio=$(awk -v wine="${figure[wine.program_cpu_per_tick_ms]:-0}" -v linux="${figure[1920x1080.cpu_per_tick_ms]:-0}" \
@@ -153,7 +154,7 @@ row "---" "---" "" "---" "---"
 wine_row first_frame_ms "start to first frame with title and countdown, ms" ""
 wine_row cpu_per_tick_ms "processor time per tick, program and Wine's server, ms" ""
 wine_row program_cpu_per_tick_ms "processor time per tick, the program's own, ms" ""
-row "the program's own processor time per tick, to the Linux program's" "$ratio" "" "≤ 3" "$(meets "$ratio" "≤ 3")"
+row "the program's own processor time per tick, to the Linux program's" "$ratio" "" "$ratio_target" "$(meets "$ratio" "$ratio_target")"
 wine_row server_requests_per_tick "requests to Wine's server per tick" "≤ 15"
 wine_row server_threads_started "threads started while it ticks, in 10 s" "0"
 wine_row resident_mb "resident memory 10 s after the start, MB" ""
