@@ -16,8 +16,9 @@ set(CMAKE_RC_COMPILER ${OMBRIK_WINDOWS_ARCH}-w64-mingw32-windres)
 set(flags "-D_WIN32_WINNT=0x0601 -DWINVER=0x0601")
 if(OMBRIK_WINDOWS_ARCH STREQUAL i686)
   # Doubles in SSE2 registers, as on 64-bit: the x87 unit holds them to 80 bits until they are
-  # stored, so the same date-time worked out twice could come out unequal. Windows calls back
-  # with the stack aligned to 4 bytes only, which SSE2 code realigns.
+  # stored, so the same date-time worked out twice could come out unequal, and the seconds
+  # between two date-times one short. Windows calls back with the stack aligned to 4 bytes only,
+  # which SSE2 code realigns.
   string(APPEND flags " -msse2 -mfpmath=sse -mstackrealign")
 endif()
 set(CMAKE_C_FLAGS_INIT ${flags})
