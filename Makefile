@@ -40,8 +40,10 @@ tidy: build
 	@tools/tidy.sh $(BUILD_DIR)
 
 # The program and its tests cross-built for Windows with mingw-w64 (build-windows/) and run under
-# Wine, on a virtual X server where there is no display. On a machine that runs no 32-bit program,
-# Wine runs them built for 64-bit Windows (build-windows-x86_64/).
+# 32-bit Wine, side by side, each on a virtual X server of its own. On a machine that runs no
+# 32-bit program, that Wine runs under qemu's emulator; where neither can be had, 64-bit Wine
+# runs them built for 64-bit Windows (build-windows-x86_64/). OMBRIK_WINE_KIND=plain, emulated
+# or 64-bit chooses (tools/wine-kind.sh).
 test-windows: deps
 	@tools/install-deps.sh windows
 	@tools/windows-build.sh
