@@ -96,7 +96,7 @@ std::string numberText(std::int32_t value)
 TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     setWindowTitle(QStringLiteral("Ombrik倒计时"));
-    setWindowIcon(QIcon(new ImageIconEngine(QImage(QStringLiteral(":/icon.png")))));
+    setWindowIcon(QIcon(new ImageIconEngine(QStringLiteral(":/icon.png"))));
     QPalette cream = palette();
     cream.setColor(QPalette::Window, colorvalue::toQColor(15793151, Qt::white));
     setPalette(cream);

@@ -1,8 +1,29 @@
-// The icon made from one picture gives every size asked for.
+// The icon made from one picture file gives every size asked for, and reads the file again for
+// each: it holds no decoded picture while the window shows it.
+#include "support/TemporaryFolder.h"
 #include "toolkit/ImageIconEngine.h"
 
 #include <QIcon>
 #include <QTest>
+
+namespace {
+
+QString writtenPicture(const TemporaryFolder& folder, const QColor& colour)
+{
+    QImage image(64, 64, QImage::Format_ARGB32);
+    image.fill(colour);
+    const QString fileName = QString::fromStdU16String((folder / "icon.png").u16string());
+    image.save(fileName);
+    return fileName;
+}
+
+QColor middleOf(const QIcon& icon, int side)
+{
+    const QImage drawn = icon.pixmap(side).toImage();
+    return drawn.pixelColor(drawn.width() / 2, drawn.height() / 2);
+}
+
+} // namespace
 
 class ImageIconEngineTest : public QObject {
     Q_OBJECT
@@ -10,15 +31,22 @@ class ImageIconEngineTest : public QObject {
 private slots:
     void imageIconGivesEverySizeAskedFor()
     {
-        QImage image(64, 64, QImage::Format_ARGB32);
-        image.fill(Qt::red);
-        const QIcon icon(new ImageIconEngine(image));
+        const TemporaryFolder folder;
+        const QIcon icon(new ImageIconEngine(writtenPicture(folder, Qt::red)));
         QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(64, 64)});
         for (const int side : {16, 64, 256}) {
-            const QImage drawn = icon.pixmap(side).toImage();
-            QCOMPARE(drawn.size(), QSize(std::min(side, 64), std::min(side, 64)));
-            QCOMPARE(drawn.pixelColor(drawn.width() / 2, drawn.height() / 2), QColor(Qt::red));
+            QCOMPARE(icon.pixmap(side).size(), QSize(std::min(side, 64), std::min(side, 64)));
+            QCOMPARE(middleOf(icon, side), QColor(Qt::red));
         }
+    }
+
+    void imageIconHoldsNoPictureBetweenRequests()
+    {
+        const TemporaryFolder folder;
+        const QIcon icon(new ImageIconEngine(writtenPicture(folder, Qt::red)));
+        QCOMPARE(middleOf(icon, 32), QColor(Qt::red));
+        writtenPicture(folder, Qt::blue);
+        QCOMPARE(middleOf(icon, 32), QColor(Qt::blue));
     }
 };
 
