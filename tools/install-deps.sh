@@ -64,21 +64,21 @@ for package in "${packages[@]}"; do
   [[ $status == "install ok installed" ]] || missing+=("$package")
 done
 
-if ((${#missing[@]} == 0)); then
-  install_emulator "${1:-}"
-  exit 0
-fi
+install_missing() {
+  ((${#missing[@]} > 0)) || return 0
+  echo "Installing: ${missing[*]}"
+  if [[ $(id -u) -ne 0 ]]; then
+    echo "These packages are missing; run as root, or install them yourself." >&2
+    exit 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  # The Windows program is a 32-bit one, and so is the Wine that runs it.
+  if [[ " ${missing[*]}" == *:i386* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    dpkg --add-architecture i386
+  fi
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
 
-echo "Installing: ${missing[*]}"
-if [[ $(id -u) -ne 0 ]]; then
-  echo "These packages are missing; run as root, or install them yourself." >&2
-  exit 1
-fi
-export DEBIAN_FRONTEND=noninteractive
-# The Windows program is a 32-bit one, and so is the Wine that runs it.
-if [[ " ${missing[*]}" == *:i386* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
-  dpkg --add-architecture i386
-fi
-apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}"
+install_missing
 install_emulator "${1:-}"

@@ -9,8 +9,6 @@ kind=$(tools/wine-kind.sh)
 case $kind in
   plain)
     wine=/usr/lib/wine/wine
-    tools/windows-build.sh build -DOMBRIK_WINE="$wine" -DOMBRIK_WINE_KIND=plain >&2
-    echo "build-windows $wine plain"
     ;;
   emulated)
     # A folder that stands in for Wine's own, whose loader starts the real one under the emulator.
@@ -28,15 +26,16 @@ case $kind in
     # qemu 10 offers AVX2 and then faults on some of its instructions (in Qt's drawing): not offered.
     printf '#!/bin/sh\nexec %s -cpu max,-avx2 -0 "$0" "$(dirname "$0")/wine-bin" "$@"\n' "$qemu" >"$wine"
     chmod +x "$wine"
-    tools/windows-build.sh build -DOMBRIK_WINE="$wine" -DOMBRIK_WINE_KIND=emulated >&2
-    echo "build-windows $wine emulated"
     ;;
   64-bit)
     tools/windows-build.sh x86_64 >&2
     echo "build-windows-x86_64 /usr/lib/wine/wine64 64-bit"
+    exit 0
     ;;
   *)
     echo "wine-build: no such way to run Wine: $kind (plain, emulated or 64-bit)" >&2
     exit 1
     ;;
 esac
+tools/windows-build.sh build -DOMBRIK_WINE="$wine" -DOMBRIK_WINE_KIND="$kind" >&2
+echo "build-windows $wine $kind"

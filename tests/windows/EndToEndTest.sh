@@ -146,7 +146,7 @@ cmp "$work/zy/opt.ini" "$shipped" || fail "zy/opt.ini is not the shipped one"
 echo "the countdown changes every second"
 declare -A pictures=()
 for second in 1 2 3; do
-  pictures[$(xwd -root -silent | md5sum | cut -c1-32)]=$second
+  pictures[$(screen)]=$second
   sleep 1.05
 done
 ((${#pictures[@]} == 3)) || fail "the screen did not change each second"
