@@ -127,16 +127,21 @@ void BackgroundImage::drawFrom(QPainter& painter, const Rows& rows, const QRect&
 
 void BackgroundImage::paintPart(QPainter& painter, const QRect& part)
 {
+    const QRect keep = bandsBehind(keptFor);
     const int first = part.top() / band * band;
     const int end = std::min(preparedSize.height(), (part.bottom() / band + 1) * band);
-    // A small area is most likely the countdown's, repainted every second: its rows are kept.
-    if (end - first <= std::max(4 * band, preparedSize.height() / 4)) {
-        kept = stretchedRows(first, end - first);
-        drawFrom(painter, kept, part);
-        return;
+    // Only the countdown's rows, repainted every second, are kept; any other rows are stretched a
+    // band at a time and let go, so that a larger repaint holds no more than one band besides.
+    for (int top = first; top < end; top += band) {
+        const QRect rows(0, top, preparedSize.width(), std::min(band, end - top));
+        if (keep.contains(rows)) {
+            if (!kept.holds(rows))
+                kept = stretchedRows(keep.top(), keep.height());
+            drawFrom(painter, kept, part & rows);
+        } else {
+            drawFrom(painter, stretchedRows(top, rows.height()), part & rows);
+        }
     }
-    for (int top = first; top < end; top += band)
-        drawFrom(painter, stretchedRows(top, std::min(band, end - top)), part);
 }
 
 void BackgroundImage::keepRowsBehind(QWidget* widget)

@@ -12,9 +12,9 @@
 // A picture stretched to the widget's whole size, without keeping its proportions: the first of
 // `pictures` (JPEG files, Qt's resources included) that can be decoded, black where none can.
 // No stretched copy of the whole picture is kept: each repaint scales the rows it needs from the
-// decoded picture, a band of rows at a time. The rows behind a small area that is repainted again
-// and again (the countdown's digits) are kept, and once a repaint needs no others the decoded
-// picture is let go until a larger repaint decodes it again. A repaint of the whole widget gives
+// decoded picture, a band of rows at a time. The rows behind one widget that is repainted again
+// and again (the countdown) are kept, any others let go band by band, and once a repaint needs
+// no others the decoded picture is let go until a larger repaint decodes it again. A repaint of the whole widget gives
 // the decoded picture's memory back as it goes down: the backing store it fills and the picture
 // are never both held whole.
 class BackgroundImage : public QWidget {

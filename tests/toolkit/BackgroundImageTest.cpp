@@ -137,6 +137,9 @@ private slots:
         window.resize(320, 400);
         BackgroundImage background({file}, &window);
         background.resize(window.size());
+        QWidget countdown(&window);
+        countdown.setGeometry(100, 20, 50, 30);
+        background.keepRowsBehind(&countdown);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const auto shown = [&] {
