@@ -37,6 +37,47 @@ for size in 1920x1080 3840x2160; do
   measure "$size" "$size" "$build/bench/program-bench" "$PWD/$build/ombrik-countdown" 30 5
 done
 
+# A change of screen while the display runs, as when a projector is joined or taken away: one X
+# screen of 3840 × 2160 whose monitor, which Qt takes for the screen, is $1 pixels and then $2.
+# Keeps, under the name $3, the resident memory 10 s after the start and 10 s after the change,
+# and the peak.
+measure_change() {
+  local from=$1 to=$2 as=$3 display_file xvfb program
+  display_file=$(mktemp)
+  Xvfb -displayfd 3 -noreset -screen 0 3840x2160x24 -dpi 96 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+  xvfb=$!
+  for _ in $(seq 100); do [[ -s $display_file ]] && break; sleep 0.1; done
+  export DISPLAY=:$(head -n 1 "$display_file")
+  set_monitor "$from"
+  "$build/ombrik-countdown" >/dev/null 2>&1 &
+  program=$!
+  sleep 10
+  figure[$as.before_mb]=$(status_mb "$program" VmRSS)
+  xrandr --delmonitor ombrik >/dev/null
+  set_monitor "$to"
+  sleep 10
+  figure[$as.after_mb]=$(status_mb "$program" VmRSS)
+  figure[$as.peak_mb]=$(status_mb "$program" VmHWM)
+  kill "$program" "$xvfb"
+  wait "$program" "$xvfb" 2>/dev/null || true
+  unset DISPLAY
+  rm -f "$display_file"
+}
+
+# One monitor of WIDTHxHEIGHT pixels at the top left of the X screen, at 96 dots an inch.
+set_monitor() {
+  local width=${1%x*} height=${1#*x}
+  xrandr --setmonitor ombrik "$width/$((width * 254 / 960))x$height/$((height * 254 / 960))+0+0" screen >/dev/null
+}
+
+# A figure of /proc/PID/status ("VmRSS", "VmHWM") in MB.
+status_mb() {
+  awk -v name="$2:" '$1 == name { printf "%.1f", $2 / 1024 }' "/proc/$1/status"
+}
+
+measure_change 1920x1080 3840x2160 up
+measure_change 3840x2160 1920x1080 down
+
 # A school's own picture: a phone's photo of 50 megapixels, stored on its side, as zy/背景.jpg
 # beside a copy of the program.
 photo_folder=$(mktemp -d)
@@ -136,6 +177,26 @@ linux_row changes_missed "seconds without a change seen" "0"
 row "with a 50-megapixel 背景.jpg: start to first frame, ms" "${figure[photo.first_frame_ms]:-?}" "" "" ""
 row "with a 50-megapixel 背景.jpg: peak resident memory, MB" "${figure[photo.peak_resident_mb]:-?}" "" \
   "≤ 20 over the built-in picture's" ""
+
+# A change of screen decodes the picture again for the new size: the built-in one, 1600 × 1200
+# pixels of 4 bytes, is 7.3 MB; with one band of 64 rows stretched at 3840 pixels, 8.3 MB.
+change_row() {
+  local as=$1 label=$2 before after peak target
+  before=${figure[$as.before_mb]:-?}
+  after=${figure[$as.after_mb]:-?}
+  peak=${figure[$as.peak_mb]:-?}
+  target=$(awk -v before="$before" -v after="$after" 'BEGIN { printf "≤ %.1f", (before > after ? before : after) + 8.3 }')
+  printf '| %s | %s | %s | %s | %s | %s |\n' "$label" "$before" "$after" "$peak" "$target" "$(meets "$peak" "$target")"
+}
+
+echo
+echo "A change of screen while it runs: resident memory 10 s after the start and 10 s after the"
+echo "change, and the peak, which may pass the larger of the two by the picture decoded again."
+echo
+printf '| %s | %s | %s | %s | %s | %s |\n' "change of screen" "before, MB" "after, MB" "peak, MB" "target" "met"
+printf '| %s | %s | %s | %s | %s | %s |\n' "---" "---" "---" "---" "---" "---"
+change_row up "1920 × 1080 to 3840 × 2160"
+change_row down "3840 × 2160 to 1920 × 1080"
 
 echo
 echo "The Windows program under Wine: $(tools/wine-kind.sh --say "$wine_kind")."
