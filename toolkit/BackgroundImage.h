@@ -14,9 +14,9 @@
 // No stretched copy of the whole picture is kept: each repaint scales the rows it needs from the
 // decoded picture, a band of rows at a time. The rows behind one widget that is repainted again
 // and again (the countdown) are kept, any others let go band by band, and once a repaint needs
-// no others the decoded picture is let go until a larger repaint decodes it again. A repaint of the whole widget gives
-// the decoded picture's memory back as it goes down: the backing store it fills and the picture
-// are never both held whole.
+// no others the decoded picture is let go until a larger repaint decodes it again. A repaint of
+// the whole widget gives the decoded picture's memory back as it goes down: the backing store it
+// fills and the picture are never both held whole.
 class BackgroundImage : public QWidget {
 public:
     BackgroundImage(QStringList pictures, QWidget* parent);
