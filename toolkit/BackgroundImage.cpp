@@ -125,22 +125,26 @@ void BackgroundImage::drawFrom(QPainter& painter, const Rows& rows, const QRect&
         painter.drawImage(common.topLeft(), rows.image, common.translated(0, -rows.top));
 }
 
+// The stretched rows to draw the band `rows` from: the kept ones where it lies behind the
+// countdown (`keep`), stretched anew where they do not hold it; any other band stretched for this
+// draw only, so that a larger repaint holds no more than one band besides the kept ones.
+BackgroundImage::Rows BackgroundImage::rowsFor(const QRect& rows, const QRect& keep)
+{
+    if (!keep.contains(rows))
+        return stretchedRows(rows.top(), rows.height());
+    if (!kept.holds(rows))
+        kept = stretchedRows(keep.top(), keep.height());
+    return kept;
+}
+
 void BackgroundImage::paintPart(QPainter& painter, const QRect& part)
 {
     const QRect keep = bandsBehind(keptFor);
-    const int first = part.top() / band * band;
-    const int end = std::min(preparedSize.height(), (part.bottom() / band + 1) * band);
-    // Only the countdown's rows, repainted every second, are kept; any other rows are stretched a
-    // band at a time and let go, so that a larger repaint holds no more than one band besides.
-    for (int top = first; top < end; top += band) {
-        const QRect rows(0, top, preparedSize.width(), std::min(band, end - top));
-        if (keep.contains(rows)) {
-            if (!kept.holds(rows))
-                kept = stretchedRows(keep.top(), keep.height());
-            drawFrom(painter, kept, part & rows);
-        } else {
-            drawFrom(painter, stretchedRows(top, rows.height()), part & rows);
-        }
+    const QRect bands = bandsHolding(part);
+    const int end = bands.top() + bands.height();
+    for (int top = bands.top(); top < end; top += band) {
+        const QRect rows(0, top, bands.width(), std::min(band, end - top));
+        drawFrom(painter, rowsFor(rows, keep), part & rows);
     }
 }
 
@@ -156,8 +160,12 @@ QRect BackgroundImage::bandsBehind(const QWidget* widget) const
         return QRect();
     const QRect area = QRect(widget->mapTo(window(), QPoint(0, 0)) - mapTo(window(), QPoint(0, 0)), widget->size()) &
         QRect(QPoint(0, 0), preparedSize);
-    if (area.isEmpty())
-        return QRect();
+    return area.isEmpty() ? QRect() : bandsHolding(area);
+}
+
+// The whole bands that hold `area`'s rows.
+QRect BackgroundImage::bandsHolding(const QRect& area) const
+{
     const int first = area.top() / band * band;
     const int end = std::min(preparedSize.height(), (area.bottom() / band + 1) * band);
     return QRect(0, first, preparedSize.width(), end - first);
@@ -170,11 +178,9 @@ void BackgroundImage::paintWhole(QPainter& painter)
     const QImage& picture = decodedPicture();
     for (int top = 0; top < preparedSize.height(); top += band) {
         const QRect rows(0, top, preparedSize.width(), std::min(band, preparedSize.height() - top));
-        if (!keep.isEmpty() && top == keep.top())
-            kept = stretchedRows(keep.top(), keep.height());
         // The first paint at a size fills a new backing store of many megabytes, 33 at 4K.
         mapBackingStoreAhead(this, rows);
-        drawFrom(painter, kept.holds(rows) ? kept : stretchedRows(top, rows.height()), rows);
+        drawFrom(painter, rowsFor(rows, keep), rows);
         // Qt's smooth scaling reads the two picture rows either side of where a row falls.
         const qint64 nextRow = static_cast<qint64>(rows.bottom() + 1) * picture.height() / preparedSize.height();
         releaseRows(picture, 0, static_cast<int>(nextRow) - 2);

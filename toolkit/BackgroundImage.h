@@ -58,9 +58,11 @@ private:
     const QImage& decodedPicture();
     Rows stretchedRows(int top, int height);
     void drawFrom(QPainter& painter, const Rows& rows, const QRect& area);
+    Rows rowsFor(const QRect& rows, const QRect& keep);
     void paintPart(QPainter& painter, const QRect& part);
     void paintWhole(QPainter& painter);
     QRect bandsBehind(const QWidget* widget) const;
+    QRect bandsHolding(const QRect& area) const;
 
     QStringList pictures;
     QSize preparedSize;
