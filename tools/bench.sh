@@ -16,13 +16,13 @@ for name in tickComputation settingsRead twelveKeySave; do
   figure[$name]=$(awk -F, -v row="\"${name}_median\"" '$1 == row { printf "%.1f %s", $3, $5 }' <<<"$core")
 done
 
-# Runs program-bench with its arguments on a virtual X server of $1 pixels; keeps its figures
-# under the name $2.
+# Runs its arguments, a command that prints "name value" lines, on a virtual X server of $1 pixels;
+# keeps the figures under the name $2. The server keeps what xrandr sets when xrandr leaves.
 measure() {
   local size=$1 as=$2 display_file xvfb name value
   shift 2
   display_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -dpi 96 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -noreset -screen 0 "${size}x24" -dpi 96 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
   xvfb=$!
   for _ in $(seq 100); do [[ -s $display_file ]] && break; sleep 0.1; done
   while read -r name value; do
@@ -37,31 +37,23 @@ for size in 1920x1080 3840x2160; do
   measure "$size" "$size" "$build/bench/program-bench" "$PWD/$build/ombrik-countdown" 30 5
 done
 
-# A change of screen while the display runs, as when a projector is joined or taken away: one X
-# screen of 3840 × 2160 whose monitor, which Qt takes for the screen, is $1 pixels and then $2.
-# Keeps, under the name $3, the resident memory 10 s after the start and 10 s after the change,
-# and the peak.
-measure_change() {
-  local from=$1 to=$2 as=$3 display_file xvfb program
-  display_file=$(mktemp)
-  Xvfb -displayfd 3 -noreset -screen 0 3840x2160x24 -dpi 96 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
-  xvfb=$!
-  for _ in $(seq 100); do [[ -s $display_file ]] && break; sleep 0.1; done
-  export DISPLAY=:$(head -n 1 "$display_file")
-  set_monitor "$from"
+# A change of screen while the display runs, as when a projector is joined or taken away: on an X
+# screen of 3840 × 2160, one monitor, which Qt takes for the screen, of $1 pixels and then of $2.
+# Prints the resident memory 10 s after the start and 10 s after the change, and the peak.
+change_screen() {
+  local program
+  set_monitor "$1"
   "$build/ombrik-countdown" >/dev/null 2>&1 &
   program=$!
   sleep 10
-  figure[$as.before_mb]=$(status_mb "$program" VmRSS)
+  echo "before_mb $(status_mb "$program" VmRSS)"
   xrandr --delmonitor ombrik >/dev/null
-  set_monitor "$to"
+  set_monitor "$2"
   sleep 10
-  figure[$as.after_mb]=$(status_mb "$program" VmRSS)
-  figure[$as.peak_mb]=$(status_mb "$program" VmHWM)
-  kill "$program" "$xvfb"
-  wait "$program" "$xvfb" 2>/dev/null || true
-  unset DISPLAY
-  rm -f "$display_file"
+  echo "after_mb $(status_mb "$program" VmRSS)"
+  echo "peak_mb $(status_mb "$program" VmHWM)"
+  kill "$program"
+  wait "$program" 2>/dev/null || true
 }
 
 # One monitor of WIDTHxHEIGHT pixels at the top left of the X screen, at 96 dots an inch.
@@ -75,8 +67,8 @@ status_mb() {
   awk -v name="$2:" '$1 == name { printf "%.1f", $2 / 1024 }' "/proc/$1/status"
 }
 
-measure_change 1920x1080 3840x2160 up
-measure_change 3840x2160 1920x1080 down
+measure 3840x2160 up change_screen 1920x1080 3840x2160
+measure 3840x2160 down change_screen 3840x2160 1920x1080
 
 # A school's own picture: a phone's photo of 50 megapixels, stored on its side, as zy/背景.jpg
 # beside a copy of the program.
