@@ -1,10 +1,10 @@
-#include "core/ProgramFolder.h"
-#include "core/SettingsFile.h"
-#include "toolkit/Application.h"
-#include "toolkit/ProcessEnvironment.h"
-#include "toolkit/QtCompat.h"
-#include "toolkit/ScreenKeeper.h"
-#include "toolkit/SingleCopy.h"
+#include "core/io/ProgramFolder.h"
+#include "core/settings/SettingsFile.h"
+#include "toolkit/application/Application.h"
+#include "toolkit/system/ProcessEnvironment.h"
+#include "toolkit/kernel/QtCompat.h"
+#include "toolkit/system/ScreenKeeper.h"
+#include "toolkit/system/SingleCopy.h"
 #include "window/Unit1.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // The core's share of the program's work: one tick's computation, one settings read, one save.
-#include "core/Clock.h"
-#include "core/Countdown.h"
-#include "core/SettingsFile.h"
-#include "core/SettingsKeys.h"
+#include "core/time/Clock.h"
+#include "core/countdown/Countdown.h"
+#include "core/settings/SettingsFile.h"
+#include "core/settings/SettingsKeys.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,8 +4,8 @@
 //   program-bench PROGRAM SECONDS STARTS [WINE...]
 // WINE: the command that runs PROGRAM, a Windows program, under Wine; the processor time of Wine's
 // server, which does much of a Windows program's work, then counts as the program's own.
-#include "core/SettingsFile.h"
-#include "core/SettingsKeys.h"
+#include "core/settings/SettingsFile.h"
+#include "core/settings/SettingsKeys.h"
 
 #include <QGuiApplication>
 #include <QImage>

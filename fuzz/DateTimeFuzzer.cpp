@@ -1,7 +1,7 @@
 // Any text either reads as a date and time or fails with the conversion error, in several forms;
 // a date or time that reads is written again in a text that reads the same.
-#include "core/ConvertError.h"
-#include "core/DateTimeFormat.h"
+#include "core/text/ConvertError.h"
+#include "core/time/DateTimeFormat.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // Any text either converts or fails with the conversion error; a number's own text reads back.
-#include "core/ConvertError.h"
-#include "core/IntegerText.h"
+#include "core/text/ConvertError.h"
+#include "core/text/IntegerText.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -3,8 +3,8 @@
 // was refused. The text is compared in the form the profile rules see, so that a UTF-16 file is
 // compared by its characters. Reading and writing go through the program's own rules on the
 // file's bytes in memory: the file itself adds nothing to fuzz, and would cost most of each run.
-#include "core/ProfileFile.h"
-#include "core/ProfileText.h"
+#include "core/settings/ProfileFile.h"
+#include "core/settings/ProfileText.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 // Chinese zip tools store it, and also in UTF-8 in Info-ZIP's Unicode Path field (0x7075), for
 // the tools that read that field.
 //   zip-folder ZIP FOLDER      the zip holds FOLDER, under its own name, and all in it
-#include "core/Codepage936.h"
+#include "core/text/Codepage936.h"
 
 #include <zlib.h>
 

@@ -1,22 +1,22 @@
 #pragma once
 
-#include "toolkit/BackgroundImage.h"
-#include "toolkit/ColorEdit.h"
-#include "toolkit/DateTimePicker.h"
-#include "toolkit/DisplayMenu.h"
-#include "toolkit/FontComboBox.h"
-#include "toolkit/GroupBox.h"
-#include "toolkit/HotButton.h"
-#include "toolkit/Label.h"
-#include "toolkit/LineEdit.h"
-#include "toolkit/PointerHider.h"
-#include "toolkit/SecondTimer.h"
-#include "toolkit/Spinner.h"
+#include "toolkit/image/BackgroundImage.h"
+#include "toolkit/widgets/ColorEdit.h"
+#include "toolkit/widgets/DateTimePicker.h"
+#include "toolkit/widgets/DisplayMenu.h"
+#include "toolkit/widgets/FontComboBox.h"
+#include "toolkit/widgets/GroupBox.h"
+#include "toolkit/widgets/HotButton.h"
+#include "toolkit/widgets/Label.h"
+#include "toolkit/widgets/LineEdit.h"
+#include "toolkit/system/PointerHider.h"
+#include "toolkit/kernel/SecondTimer.h"
+#include "toolkit/widgets/Spinner.h"
 
 #include <QLabel>
 #include <QWidget>
 
-#include "core/ProfileFile.h"
+#include "core/settings/ProfileFile.h"
 
 #include <functional>
 #include <map>

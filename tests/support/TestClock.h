@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Clock.h"
-#include "core/DateTime.h"
+#include "core/time/Clock.h"
+#include "core/time/DateTime.h"
 
 // Puts a clock that tests set by hand in place of the system clock, for as long as it lives.
 class TestClock {

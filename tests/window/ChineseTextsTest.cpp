@@ -1,6 +1,6 @@
 // What Qt writes on its own, in Simplified Chinese wherever the program runs.
 #include "WindowTestSupport.h"
-#include "toolkit/Application.h"
+#include "toolkit/application/Application.h"
 #include "window/Unit1.h"
 
 #include <QCalendarWidget>

@@ -1,9 +1,9 @@
 // End moments that the tick cannot count down to: a save refuses them. A successful save ends the
 // application, so the refused saves come first.
 #include "WindowTestSupport.h"
-#include "core/SettingsFile.h"
+#include "core/settings/SettingsFile.h"
 #include "support/TestClock.h"
-#include "toolkit/Application.h"
+#include "toolkit/application/Application.h"
 #include "window/Unit1.h"
 
 #include <QTest>

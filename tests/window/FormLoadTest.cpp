@@ -1,8 +1,8 @@
 // The window as built and as loaded from the settings file.
 #include "WindowTestSupport.h"
-#include "core/DateTimeFormat.h"
-#include "toolkit/Application.h"
-#include "toolkit/ColorValue.h"
+#include "core/time/DateTimeFormat.h"
+#include "toolkit/application/Application.h"
+#include "toolkit/widgets/ColorValue.h"
 #include "window/Unit1.h"
 
 #include <QScreen>

@@ -3,7 +3,7 @@
 // every control shows.
 #include "WindowTestSupport.h"
 #include "support/TestClock.h"
-#include "toolkit/Application.h"
+#include "toolkit/application/Application.h"
 #include "window/Unit1.h"
 
 #include <QTest>

@@ -2,9 +2,9 @@
 // and time forms of another locale. Run under Wine once per locale, each in a prefix of its own
 // (tests/windows/in-locale.sh); OMBRIK_SHORT_DATE names the short date form the locale is set to.
 #include "WindowTestSupport.h"
-#include "core/SettingsFile.h"
+#include "core/settings/SettingsFile.h"
 #include "support/TestClock.h"
-#include "toolkit/Application.h"
+#include "toolkit/application/Application.h"
 #include "window/Unit1.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 // press held still, so that a title placed off the screen or a whiteboard without a keyboard
 // never leaves the panel and the quit question out of reach.
 #include "WindowTestSupport.h"
-#include "toolkit/Application.h"
+#include "toolkit/application/Application.h"
 #include "window/Unit1.h"
 
 #include <QContextMenuEvent>

@@ -1,10 +1,10 @@
 // The settings panel. A successful save ends the application, so it comes last in this program.
 #include "WindowTestSupport.h"
-#include "core/DateTimeFormat.h"
-#include "core/SettingsFile.h"
+#include "core/time/DateTimeFormat.h"
+#include "core/settings/SettingsFile.h"
 #include "support/TestClock.h"
-#include "toolkit/Application.h"
-#include "toolkit/ColorValue.h"
+#include "toolkit/application/Application.h"
+#include "toolkit/widgets/ColorValue.h"
 #include "window/Unit1.h"
 
 #include <QClipboard>

@@ -2,7 +2,7 @@
 // at once on a move or a key, never hidden over the open panel. What the X server shows is read
 // back through XFixes, not from the window's own state.
 #include "WindowTestSupport.h"
-#include "toolkit/Application.h"
+#include "toolkit/application/Application.h"
 #include "window/Unit1.h"
 
 #include <QCursor>

@@ -1,6 +1,6 @@
 // Esc asks whether to quit. A Yes ends the application, so it comes last in this program.
 #include "WindowTestSupport.h"
-#include "toolkit/Application.h"
+#include "toolkit/application/Application.h"
 #include "window/Unit1.h"
 
 #include <QTest>

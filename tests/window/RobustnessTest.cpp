@@ -1,8 +1,8 @@
 // Long runs and bad settings files.
 #include "WindowTestSupport.h"
 #include "support/TestClock.h"
-#include "toolkit/Application.h"
-#include "toolkit/ColorValue.h"
+#include "toolkit/application/Application.h"
+#include "toolkit/widgets/ColorValue.h"
 #include "window/Unit1.h"
 
 #include <QTest>

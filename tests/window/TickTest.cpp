@@ -1,10 +1,10 @@
 // The once-a-second tick, on a clock the test sets. The last test saves, which ends the application.
 #include "WindowTestSupport.h"
-#include "core/Countdown.h"
-#include "core/SettingsFile.h"
+#include "core/countdown/Countdown.h"
+#include "core/settings/SettingsFile.h"
 #include "support/TestClock.h"
 #include "support/Throws.h"
-#include "toolkit/Application.h"
+#include "toolkit/application/Application.h"
 #include "window/Unit1.h"
 
 #include <QElapsedTimer>

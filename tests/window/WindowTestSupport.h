@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/Codepage936.h"
-#include "core/DateTimeFormat.h"
-#include "core/ProgramFolder.h"
-#include "core/SettingsKeys.h"
-#include "toolkit/QtCompat.h"
+#include "core/text/Codepage936.h"
+#include "core/time/DateTimeFormat.h"
+#include "core/io/ProgramFolder.h"
+#include "core/settings/SettingsKeys.h"
+#include "toolkit/kernel/QtCompat.h"
 
 #include <QApplication>
 #include <QAbstractButton>

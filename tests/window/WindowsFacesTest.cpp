@@ -1,8 +1,8 @@
 // The faces of Windows that settings files and the window name, drawn where they are not installed.
-#include "toolkit/Application.h"
-#include "toolkit/FontComboBox.h"
-#include "toolkit/Label.h"
-#include "toolkit/QtCompat.h"
+#include "toolkit/application/Application.h"
+#include "toolkit/widgets/FontComboBox.h"
+#include "toolkit/widgets/Label.h"
+#include "toolkit/kernel/QtCompat.h"
 
 #include <QTest>
 

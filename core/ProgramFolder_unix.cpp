@@ -1,6 +1,0 @@
-#include "core/ProgramFolder.h"
-
-std::filesystem::path programFolder()
-{
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path();
-}

@@ -1,0 +1,6 @@
+#include "core/io/ProgramFolder.h"
+
+std::filesystem::path programFolder()
+{
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path();
+}

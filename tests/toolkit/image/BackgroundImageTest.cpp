@@ -1,0 +1,160 @@
+// The background picture repaints exactly what it is asked to, and each repaint of a part shows
+// what the whole picture stretched once and drawn at the screen's scale shows there.
+#include "toolkit/image/BackgroundImage.h"
+
+#include "support/JpegFile.h"
+#include "support/ScreenPicture.h"
+#include "support/TemporaryFolder.h"
+#include "toolkit/image/JpegDecoder.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QScreen>
+#include <QTest>
+
+#include <fstream>
+
+namespace {
+
+// The picture in `file` stretched to `size` in one piece, smoothly, then drawn at the screen's
+// scale `ratio` without smoothing.
+QImage stretchedInOnePiece(const QString& file, const QSize& size, qreal ratio)
+{
+    QFile source(file);
+    if (!source.open(QIODevice::ReadOnly))
+        return QImage();
+    const QImage picture = jpegdecoder::decode(source, size);
+    QImage stretched(size, QImage::Format_RGB32);
+    {
+        QPainter painter(&stretched);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(QPoint(0, 0), size), picture);
+    }
+    QImage screen = emptyScreen(size, ratio);
+    QPainter painter(&screen);
+    painter.drawImage(QPoint(0, 0), stretched);
+    return screen;
+}
+
+void writeStripes(const std::filesystem::path& path, const QColor& first, const QColor& second)
+{
+    const std::string jpeg = jpegfile::encode(200, 120, [&](int y, unsigned char* row) {
+        const QColor color = y % 20 < 10 ? first : second;
+        for (int x = 0; x < 200; ++x) {
+            row[3 * x] = static_cast<unsigned char>(color.red());
+            row[3 * x + 1] = static_cast<unsigned char>(color.green());
+            row[3 * x + 2] = static_cast<unsigned char>(color.blue());
+        }
+    });
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << jpeg;
+}
+
+} // namespace
+
+class BackgroundImageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void backgroundRepaintsExactlyTheAreasAskedFor()
+    {
+        QWidget parent;
+        BackgroundImage background({QStringLiteral(":/background.jpg")}, &parent);
+        const QSize size(64, 48);
+        background.resize(size);
+        const QImage whole = background.grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+        // Two areas apart, as when two digits of the countdown change.
+        const QRegion areas = QRegion(4, 4, 10, 30) + QRegion(30, 10, 20, 12);
+        QImage painted(size, QImage::Format_RGB32);
+        painted.fill(Qt::magenta);
+        // render() puts the region's top left corner at the offset given.
+        background.render(&painted, areas.boundingRect().topLeft(), areas, QWidget::DrawChildren);
+        for (int y = 0; y < painted.height(); ++y) {
+            for (int x = 0; x < painted.width(); ++x) {
+                const QRgb expected = areas.contains(QPoint(x, y)) ? whole.pixel(x, y) : QColor(Qt::magenta).rgb();
+                QCOMPARE(painted.pixel(x, y), expected);
+            }
+        }
+    }
+
+    void eachRepaintShowsThePictureStretchedInOnePiece_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("100 %") << 1.0;
+        QTest::newRow("125 %") << 1.25;
+        QTest::newRow("150 %") << 1.5;
+        QTest::newRow("200 %") << 2.0;
+    }
+
+    // A start, then what a display goes through: ticks behind the countdown, a panel closed over
+    // rows the kept ones do not hold, areas apart, and a new size.
+    void eachRepaintShowsThePictureStretchedInOnePiece()
+    {
+        QFETCH(qreal, ratio);
+        QWidget parent;
+        BackgroundImage background({QStringLiteral(":/background.jpg")}, &parent);
+        QWidget countdown(&parent);
+        countdown.setGeometry(190, 140, 150, 60);
+        background.keepRowsBehind(&countdown);
+        for (const QSize& size : {QSize(640, 400), QSize(333, 517)}) {
+            background.resize(size);
+            const QImage expected = stretchedInOnePiece(QStringLiteral(":/background.jpg"), size, ratio);
+            QImage screen = emptyScreen(size, ratio);
+            const QList<QRegion> repaints = {
+                QRegion(0, 0, size.width(), size.height()),
+                QRegion(200, 150, 120, 40),
+                QRegion(233, 151, 31, 37),
+                QRegion(size.width() - 290, size.height() - 300, 280, 290),
+                QRegion(10, 10, 20, 20) + QRegion(10, 300, 20, 20),
+                QRegion(200, 150, 120, 40),
+                QRegion(0, 63, size.width(), 2),
+                QRegion(5, 61, size.width() - 10, size.height() - 70),
+            };
+            for (const QRegion& area : repaints) {
+                background.render(&screen, area.boundingRect().topLeft(), area, QWidget::DrawChildren);
+                const QString difference = firstDifference(screen, expected);
+                QVERIFY2(difference.isEmpty(),
+                         qPrintable(QStringLiteral("after a repaint of %1, %2, %3 x %4: %5")
+                                        .arg(area.boundingRect().x())
+                                        .arg(area.boundingRect().y())
+                                        .arg(area.boundingRect().width())
+                                        .arg(area.boundingRect().height())
+                                        .arg(difference)));
+            }
+        }
+    }
+
+    // A file replaced while the display runs: a repaint that decodes it again shows all of the new
+    // picture, not a part of it over the old one.
+    void aReplacedFileIsShownWhole()
+    {
+        TemporaryFolder folder;
+        const std::filesystem::path path = folder / "picture.jpg";
+        writeStripes(path, Qt::red, Qt::darkRed);
+        const QString file = QString::fromStdU16String(path.u16string());
+        QWidget window;
+        window.setWindowFlags(Qt::FramelessWindowHint);
+        window.resize(320, 400);
+        BackgroundImage background({file}, &window);
+        background.resize(window.size());
+        QWidget countdown(&window);
+        countdown.setGeometry(100, 20, 50, 30);
+        background.keepRowsBehind(&countdown);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto shown = [&] {
+            QCoreApplication::processEvents();
+            return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        QCOMPARE(firstDifference(shown(), stretchedInOnePiece(file, window.size(), 1)), QString());
+        // Twice behind the countdown: the second needs only the kept rows, and the picture goes.
+        background.repaint(100, 20, 50, 30);
+        background.repaint(100, 20, 50, 30);
+        writeStripes(path, Qt::blue, Qt::darkBlue);
+        background.repaint(0, 100, 320, 300);
+        QTRY_COMPARE(firstDifference(shown(), stretchedInOnePiece(file, window.size(), 1)), QString());
+    }
+};
+
+QTEST_MAIN(BackgroundImageTest)
+#include "BackgroundImageTest.moc"

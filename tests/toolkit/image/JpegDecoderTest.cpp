@@ -1,0 +1,146 @@
+// Pictures decoded upright, small, and only when they are whole.
+#include "support/JpegFile.h"
+#include "core/image/ExifOrientation.h"
+#include "toolkit/image/JpegDecoder.h"
+
+#include <QBuffer>
+#include <QTest>
+
+Q_DECLARE_METATYPE(jpegfile::Options)
+
+namespace {
+
+constexpr int block = 16;
+
+QImage decoded(const std::string& jpeg, QSize atLeast)
+{
+    QByteArray bytes = QByteArray::fromStdString(jpeg);
+    QBuffer source(&bytes);
+    source.open(QIODevice::ReadOnly);
+    return jpegdecoder::decode(source, atLeast);
+}
+
+} // namespace
+
+class JpegDecoderTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void upright_data()
+    {
+        QTest::addColumn<jpegfile::Options>("options");
+        QTest::addColumn<int>("blockSize");
+        QTest::addColumn<QSize>("atLeast");
+        const QSize small(3 * block, 2 * block);
+        for (int orientation = 1; orientation <= 8; ++orientation)
+            QTest::addRow("orientation %d", orientation) << jpegfile::Options{orientation} << block << small;
+        QTest::newRow("no Exif data") << jpegfile::Options{} << block << small;
+        QTest::newRow("Exif in big-endian order, turned") << jpegfile::Options{6, true} << block << small;
+        QTest::newRow("progressive, turned") << jpegfile::Options{8, false, true} << block << small;
+        QTest::newRow("grey, turned") << jpegfile::Options{3, false, false, true} << block << small;
+        QTest::newRow("grey, progressive") << jpegfile::Options{1, false, true, true} << block << small;
+        // Decoded at 1/8 and then averaged two by two.
+        QTest::newRow("large, upright") << jpegfile::Options{1} << 256 << small;
+        QTest::newRow("large, turned") << jpegfile::Options{6} << 256 << small;
+        QTest::newRow("large, mirrored, progressive") << jpegfile::Options{2, false, true} << 256 << small;
+        // Decoded at 3/8: the fewest eighths that cover the size asked for.
+        QTest::newRow("a little larger") << jpegfile::Options{1} << 128 << QSize(140, 90);
+    }
+
+    void upright()
+    {
+        QFETCH(jpegfile::Options, options);
+        QFETCH(int, blockSize);
+        QFETCH(QSize, atLeast);
+        const QImage upright = jpegfile::blocksPicture(blockSize, options.grey);
+        const QImage stored = jpegfile::storedTurned(upright, options.orientation);
+        const QImage image = decoded(jpegfile::encode(stored, options), atLeast);
+        QVERIFY(!image.isNull());
+        // Covers the size asked for, without being twice as large in either direction.
+        QVERIFY2(image.width() >= atLeast.width() && image.height() >= atLeast.height() &&
+                     image.width() < 2 * atLeast.width() && image.height() < 2 * atLeast.height(),
+                 qPrintable(QStringLiteral("%1 x %2").arg(image.width()).arg(image.height())));
+        const QString mismatch = jpegfile::blocksMismatch(image, upright);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
+    void damagedPicturesAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const std::string whole = jpegfile::encode(jpegfile::blocksPicture(block));
+        // Halfway through the coded data, after the header's last segment.
+        const std::size_t data = whole.find("\xff\xda");
+        const std::size_t middle = data + (whole.size() - data) / 2;
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("not a JPEG") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+        QTest::newRow("cut off in its data") << QByteArray::fromStdString(whole.substr(0, middle));
+        QTest::newRow("cut off in its header") << QByteArray::fromStdString(whole.substr(0, data));
+        // A marker in the middle of the coded data: libjpeg warns and fills the rest with grey.
+        std::string broken = whole;
+        broken.replace(middle, 2, "\xff\xd9");
+        QTest::newRow("broken in its data") << QByteArray::fromStdString(broken);
+    }
+
+    void damagedPicturesAreRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(decoded(bytes.toStdString(), QSize(48, 32)).isNull());
+    }
+
+    // Made row by row in one grey: a picture of that many pixels takes a few kilobytes.
+    void atMostAHundredMillionPixels_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("100 000 000") << 10000 << 10000 << true;
+        QTest::newRow("100 010 000") << 10001 << 10000 << false;
+    }
+
+    void atMostAHundredMillionPixels()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, shown);
+        const std::string jpeg = jpegfile::encode(
+            width, height, [width](int, unsigned char* row) { std::fill(row, row + width, 128); },
+            {0, false, false, true});
+        QCOMPARE(!decoded(jpeg, QSize(640, 480)).isNull(), shown);
+    }
+
+    void exifOrientationReadsOnlyWhatIsThere_data()
+    {
+        QTest::addColumn<QByteArray>("segment");
+        QTest::addColumn<int>("orientation"); // 0: none
+        const auto segment = [](int orientation, bool bigEndian) {
+            return QByteArray::fromStdString(jpegfile::exifSegment(orientation, bigEndian));
+        };
+        QTest::newRow("little-endian") << segment(3, false) << 3;
+        QTest::newRow("big-endian") << segment(8, true) << 8;
+        QTest::newRow("out of range") << segment(9, false) << 0;
+        QTest::newRow("zero") << segment(0, false) << 0;
+        QTest::newRow("cut off in its entry") << segment(6, false).left(20) << 0;
+        QTest::newRow("no Exif header (XMP)") << QByteArray("http://ns.adobe.com/xap/1.0/\0", 29) << 0;
+        QByteArray unknownOrder = segment(6, false);
+        unknownOrder[6] = 'X';
+        QTest::newRow("unknown byte order") << unknownOrder << 0;
+        QByteArray farDirectory = segment(6, false);
+        farDirectory[10] = '\x7f';
+        QTest::newRow("directory past the end") << farDirectory << 0;
+        QByteArray longType = segment(6, false);
+        longType[18] = 4;
+        QTest::newRow("stored as a long") << longType << 0;
+    }
+
+    void exifOrientationReadsOnlyWhatIsThere()
+    {
+        QFETCH(QByteArray, segment);
+        QFETCH(int, orientation);
+        QCOMPARE(exifOrientation(std::string_view(segment.constData(), static_cast<std::size_t>(segment.size())))
+                     .value_or(0),
+                 orientation);
+    }
+};
+
+QTEST_MAIN(JpegDecoderTest)
+#include "JpegDecoderTest.moc"

@@ -1,0 +1,186 @@
+// One running copy per folder, with copies as separate processes: this program started again,
+// each copy reporting on its output what it did and taking commands on its input.
+#include "support/TemporaryFolder.h"
+#include "toolkit/application/Application.h"
+#include "toolkit/system/SingleCopy.h"
+
+#include <QProcess>
+#include <QTest>
+#include <QThread>
+#include <QWidget>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <thread>
+
+namespace {
+
+void say(const char* what)
+{
+    std::printf("%s\n", what);
+    std::fflush(stdout);
+}
+
+void obey(QWidget& window, const std::string& command)
+{
+    if (command == "minimize") {
+        window.showMinimized();
+        say("minimized");
+    } else if (command == "state") {
+        say(window.isMinimized() ? "minimized" : "shown");
+    } else if (command == "close") {
+        Application::terminate();
+        say("closing");
+    }
+}
+
+// A copy in the folder `argv[2]`, with a window as the program's.
+int runCopy(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    SingleCopy copy(QString::fromLocal8Bit(argv[2]));
+    if (!copy.claim()) {
+        say("forwarded");
+        return 0;
+    }
+    QWidget window;
+    window.resize(320, 200);
+    window.show();
+    copy.serve(&window);
+    say("running");
+    std::thread([&window] {
+        std::string line;
+        while (std::getline(std::cin, line))
+            QMetaObject::invokeMethod(
+                &window, [&window, line] { obey(window, line); }, Qt::QueuedConnection);
+    }).detach();
+    const int result = QApplication::exec();
+    // As the program after a save, still ending when the user starts it again.
+    QThread::msleep(3000);
+    say("ending");
+    return result;
+}
+
+class Copy {
+public:
+    explicit Copy(const std::filesystem::path& folder)
+    {
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("--copy"), QString::fromStdU16String(folder.u16string())});
+    }
+    ~Copy()
+    {
+        process.kill();
+        process.waitForFinished();
+    }
+
+    // The copy's next line, waited for up to `limitMs`: a start under emulation takes seconds.
+    QString nextLine(int limitMs = 60000)
+    {
+        while (!process.canReadLine()) {
+            if (!process.waitForReadyRead(limitMs))
+                return QStringLiteral("(nothing in %1 ms)").arg(limitMs);
+        }
+        return QString::fromLatin1(process.readLine()).trimmed();
+    }
+
+    void tell(const char* command) { process.write(QByteArray(command) + '\n'); }
+
+    QProcess process;
+};
+
+} // namespace
+
+class SingleCopyTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aSecondStartBringsTheRunningCopyForward()
+    {
+        const TemporaryFolder folder;
+        Copy first(folder.path());
+        QCOMPARE(first.nextLine(), QStringLiteral("running"));
+        first.tell("minimize");
+        QCOMPARE(first.nextLine(), QStringLiteral("minimized"));
+        Copy second(folder.path());
+        QCOMPARE(second.nextLine(), QStringLiteral("forwarded"));
+        QVERIFY(second.process.waitForFinished(60000));
+        QCOMPARE(second.process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.process.exitCode(), 0);
+        // The running copy's window is restored; the system may take a moment to tell it.
+        QString state;
+        for (int attempt = 0; attempt < 50 && state != QStringLiteral("shown"); ++attempt) {
+            first.tell("state");
+            state = first.nextLine();
+            QTest::qWait(100);
+        }
+        QCOMPARE(state, QStringLiteral("shown"));
+    }
+
+    void aCopyInAnotherFolderRunsBeside()
+    {
+        const TemporaryFolder folder;
+        const TemporaryFolder otherFolder;
+        Copy first(folder.path());
+        QCOMPARE(first.nextLine(), QStringLiteral("running"));
+        Copy second(otherFolder.path());
+        QCOMPARE(second.nextLine(), QStringLiteral("running"));
+    }
+
+    // Through a symbolic link on Linux, in other letter case on Windows: the same folder.
+    void theSameFolderSpelledOtherwiseIsTheSameFolder()
+    {
+        const TemporaryFolder folder;
+#ifdef Q_OS_WIN
+        const std::filesystem::path otherSpelling =
+            QString::fromStdU16String(folder.path().u16string()).toUpper().toStdU16String();
+#else
+        const std::filesystem::path otherSpelling = folder / "link";
+        std::filesystem::create_directory_symlink(folder.path(), otherSpelling);
+#endif
+        Copy first(folder.path());
+        QCOMPARE(first.nextLine(), QStringLiteral("running"));
+        Copy second(otherSpelling);
+        QCOMPARE(second.nextLine(), QStringLiteral("forwarded"));
+    }
+
+    void aKilledCopyHoldsNothing()
+    {
+        const TemporaryFolder folder;
+        Copy first(folder.path());
+        QCOMPARE(first.nextLine(), QStringLiteral("running"));
+        first.process.kill();
+        QVERIFY(first.process.waitForFinished(60000));
+        Copy second(folder.path());
+        QCOMPARE(second.nextLine(), QStringLiteral("running"));
+    }
+
+    // The save's message asks the user to start the program again; a start at once comes while
+    // the copy is still ending, and must run once it has ended, not be turned away.
+    void aCopyThatIsEndingIsWaitedFor()
+    {
+        const TemporaryFolder folder;
+        Copy first(folder.path());
+        QCOMPARE(first.nextLine(), QStringLiteral("running"));
+        first.tell("close");
+        QCOMPARE(first.nextLine(), QStringLiteral("closing"));
+        Copy second(folder.path());
+        QCOMPARE(second.nextLine(), QStringLiteral("running"));
+        // The first said it was ending before it let go, so its line is there already; had the
+        // second run beside it, the line would come seconds later.
+        QCOMPARE(first.nextLine(500), QStringLiteral("ending"));
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    if (argc == 3 && std::string(argv[1]) == "--copy")
+        return runCopy(argc, argv);
+    QApplication application(argc, argv);
+    SingleCopyTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "SingleCopyTest.moc"

@@ -1,0 +1,112 @@
+// The label: its size from its text, its left edge, what it repaints and its colors.
+#include "toolkit/widgets/ColorValue.h"
+#include "toolkit/widgets/Label.h"
+
+#include <QScreen>
+#include <QTest>
+
+namespace {
+
+QSize labelSize(const std::string& caption)
+{
+    QWidget parent;
+    Label label(&parent);
+    label.setFontSize(30);
+    label.setCaption(caption);
+    return label.size();
+}
+
+} // namespace
+
+class LabelTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void labelSizesItselfToItsText()
+    {
+        const QSize oneLine = labelSize("cdef");
+        QCOMPARE(labelSize("ab\r\ncdef"), QSize(oneLine.width(), 2 * oneLine.height()));
+        QCOMPARE(labelSize(""), labelSize(" "));
+        QVERIFY(labelSize("").width() > 0);
+        // "&" marks a mnemonic and is not drawn; "&&" draws one "&".
+        QCOMPARE(labelSize("&x"), labelSize("x"));
+        QVERIFY(labelSize("a&&b").width() > labelSize("ab").width());
+        QCOMPARE(labelSize("a&&b"), labelSize("a&&&b"));
+        // Markup is text like any other.
+        QVERIFY(labelSize("<b>x</b>").width() > 3 * labelSize("x").width());
+    }
+
+    void hiddenLabelTakesItsTextOnceShown()
+    {
+        QWidget parent;
+        Label label(&parent);
+        label.setFontSize(30);
+        label.hide();
+        label.setCaption("ab\r\ncdef");
+        QCOMPARE(label.caption(), "ab\r\ncdef");
+        label.show();
+        QCOMPARE(label.size(), labelSize("ab\r\ncdef"));
+    }
+
+    void labelKeepsItsLeftEdgeWhenItsTextChanges()
+    {
+        QWidget parent;
+        Label label(&parent);
+        label.move(40, 56);
+        label.setCaption("a much longer text than before");
+        QCOMPARE(label.pos(), QPoint(40, 56));
+    }
+
+    // What the window holds after each change of the text must be what a fresh window of the last
+    // text holds: the label repaints only what changed, and must leave nothing of the glyphs gone.
+    void labelRepaintsWhatItsTextChanges()
+    {
+        const auto shown = [](const std::vector<std::string>& captions) {
+            QWidget window;
+            window.setAutoFillBackground(true);
+            window.resize(900, 200);
+            Label label(&window);
+            label.setFontSize(50);
+            label.setFontColor(0xFFFFFF);
+            label.setCaption(captions.front());
+            window.show();
+            if (!QTest::qWaitForWindowExposed(&window))
+                return QImage();
+            for (const std::string& caption : captions) {
+                label.setCaption(caption);
+                QCoreApplication::processEvents();
+            }
+            return window.screen()->grabWindow(window.winId()).toImage();
+        };
+        const std::vector<std::vector<std::string>> changes = {
+            {"1天02小时08分59秒", "1天02小时09分00秒", "1天02小时09分01秒"},
+            {"10天0小时0分0秒", "9天23小时59分59秒"},
+            {"88秒", "11秒"},
+        };
+        for (const auto& captions : changes) {
+            const QImage last = shown({captions.back()});
+            QVERIFY(!last.isNull());
+            QCOMPARE(shown(captions), last);
+        }
+    }
+
+    void noColorDrawsInTheWindowTextColor()
+    {
+        QWidget parent;
+        QPalette palette = parent.palette();
+        palette.setColor(QPalette::WindowText, QColor(0, 128, 0));
+        parent.setPalette(palette);
+        auto draw = [&parent](std::int32_t color) {
+            Label label(&parent);
+            label.setFontSize(40);
+            label.setCaption("HH");
+            label.setFontColor(color);
+            return label.grab().toImage();
+        };
+        QCOMPARE(draw(colorvalue::none), draw(32768));
+        QVERIFY(draw(colorvalue::none) != draw(255));
+    }
+};
+
+QTEST_MAIN(LabelTest)
+#include "LabelTest.moc"

@@ -1,5 +1,0 @@
-#include "toolkit/PointerHider.h"
-
-// X tells a window when the pointer leaves it without being asked.
-void PointerHider::followLeaving(bool)
-{}

@@ -1,9 +1,0 @@
-#include "toolkit/ProcessEnvironment.h"
-
-namespace processenvironment {
-
-// Qt's Windows platform needs neither the X nor the session bus settings.
-void prepareForQt()
-{}
-
-} // namespace processenvironment

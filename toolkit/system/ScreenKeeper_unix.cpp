@@ -1,0 +1,85 @@
+#include "toolkit/system/ScreenKeeper.h"
+
+#include "toolkit/application/Application.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusPendingReply>
+#include <QGuiApplication>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/scrnsaver.h>
+
+namespace {
+
+const QString desktopService = QStringLiteral("org.freedesktop.ScreenSaver");
+const QString desktopPath = QStringLiteral("/org/freedesktop/ScreenSaver");
+const QString inhibitionReason = QStringLiteral("倒计时正在全屏显示");
+
+// Qt's own connection to the X server, when the window is shown on one.
+Display* xDisplay()
+{
+    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->display() : nullptr;
+}
+
+bool suspendXScreenSaver(bool suspend)
+{
+    Display* display = xDisplay();
+    int eventBase = 0;
+    int errorBase = 0;
+    if (!display || !XScreenSaverQueryExtension(display, &eventBase, &errorBase))
+        return false;
+    // Holds off display power saving too; the server also ends it when our connection closes.
+    XScreenSaverSuspend(display, suspend);
+    XFlush(display);
+    return true;
+}
+
+QDBusMessage desktopCall(const QString& method, const QVariantList& arguments)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(desktopService, desktopPath, desktopService, method);
+    call.setArguments(arguments);
+    return call;
+}
+
+// Asked without waiting, so that a slow or absent desktop service never holds up the first frame.
+// Its reply holds the cookie that ends the inhibition.
+std::unique_ptr<QDBusPendingCall> inhibitDesktopScreenSaver()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return nullptr;
+    const QVariantList arguments{QString::fromStdString(Application::title()), inhibitionReason};
+    return std::make_unique<QDBusPendingCall>(bus.asyncCall(desktopCall("Inhibit", arguments)));
+}
+
+void releaseDesktopScreenSaver(QDBusPendingCall& inhibition)
+{
+    inhibition.waitForFinished();
+    const QDBusPendingReply<unsigned> cookie = inhibition;
+    if (cookie.isValid())
+        QDBusConnection::sessionBus().call(desktopCall("UnInhibit", {cookie.value()}), QDBus::Block, 1000);
+}
+
+} // namespace
+
+struct ScreenKeeper::Hold {
+    bool xScreenSaverSuspended = false;
+    std::unique_ptr<QDBusPendingCall> inhibition;
+};
+
+ScreenKeeper::ScreenKeeper() : hold(std::make_unique<Hold>())
+{
+    hold->xScreenSaverSuspended = suspendXScreenSaver(true);
+    hold->inhibition = inhibitDesktopScreenSaver();
+}
+
+ScreenKeeper::~ScreenKeeper()
+{
+    if (hold->inhibition)
+        releaseDesktopScreenSaver(*hold->inhibition);
+    if (hold->xScreenSaverSuspended)
+        suspendXScreenSaver(false);
+}

@@ -1,0 +1,65 @@
+#include "toolkit/text/GlyphCache.h"
+
+#include <QGlyphRun>
+#include <QPainter>
+
+namespace {
+
+constexpr int margin = 2;
+
+QRect imageArea(const QRawFont& font, quint32 index)
+{
+    return font.boundingRect(index).toAlignedRect().adjusted(-margin, -margin, margin, margin);
+}
+
+} // namespace
+
+void GlyphCache::setColor(const QColor& value)
+{
+    if (value == color)
+        return;
+    color = value;
+    glyphs.clear();
+}
+
+QImage GlyphCache::render(const QRawFont& font, quint32 index) const
+{
+    const QRect area = imageArea(font, index);
+    QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QGlyphRun single;
+    single.setRawFont(font);
+    single.setGlyphIndexes({index});
+    single.setPositions({QPointF(-area.x(), -area.y())});
+    QPainter painter(&image);
+    painter.setPen(color);
+    painter.drawGlyphRun(QPointF(0, 0), single);
+    return image;
+}
+
+std::vector<GlyphCache::Placed> GlyphCache::place(const std::vector<Glyph>& toPlace)
+{
+    std::vector<Placed> placed;
+    placed.reserve(toPlace.size());
+    for (const Glyph& glyph : toPlace) {
+        const auto key = std::pair(glyph.font, glyph.index);
+        auto drawn = glyphs.constFind(key);
+        if (drawn == glyphs.constEnd())
+            drawn = glyphs.insert(key, {render(glyph.font, glyph.index), imageArea(glyph.font, glyph.index).topLeft()});
+        placed.push_back(Placed{drawn->first, glyph.position.toPoint() + drawn->second});
+    }
+    return placed;
+}
+
+std::vector<GlyphCache::Glyph> GlyphCache::glyphsOf(const QList<QGlyphRun>& runs)
+{
+    std::vector<Glyph> glyphs;
+    for (const QGlyphRun& run : runs) {
+        const QRawFont font = run.rawFont();
+        const auto indexes = run.glyphIndexes();
+        const auto positions = run.positions();
+        for (qsizetype i = 0; i < indexes.size(); ++i)
+            glyphs.push_back({font, indexes[i], positions[i]});
+    }
+    return glyphs;
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "toolkit/text/GlyphCache.h"
+#include "toolkit/text/PieceShaper.h"
+
+#include <QTextLayout>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+#include <string>
+
+// A label that sizes itself to its text and keeps its left edge: a multi-line text (lines broken
+// by CR LF) is as wide as its widest line, an empty one is the size of one blank. The text is
+// centred, always plain text, and "&" is the mnemonic mark ("&x" underlines x, "&&" draws "&").
+class Label : public QWidget {
+public:
+    explicit Label(QWidget* parent);
+    ~Label() override;
+
+    const std::string& caption() const { return m_caption; }
+    void setCaption(const std::string& caption);
+
+    // Qt keeps a widget's geometry in int rectangles whose arithmetic overflows near the int
+    // limits: a position further out than any screen reaches is held at ±16777215.
+    void setLeft(int left) { move(withinReach(left), y()); }
+    void setTop(int top) { move(x(), withinReach(top)); }
+
+    const std::string& fontName() const { return m_fontName; }
+    int fontSize() const { return m_fontSize; }
+    std::int32_t fontColor() const { return m_fontColor; }
+    bool isFontBold() const { return m_fontBold; }
+    void setFontName(const std::string& name);
+    void setFontSize(int size);
+    void setFontColor(std::int32_t color);
+    void setFontBold(bool value);
+
+    // An opaque label fills its area with its parent's background color.
+    void setTransparent(bool value)
+    {
+        m_transparent = value;
+        update();
+    }
+    bool isTransparent() const { return m_transparent; }
+
+    // The pixel height of the font: size × the screen's logical dots per inch ÷ 72, rounded.
+    int fontPixelHeight() const;
+
+    void setVisible(bool visible) override;
+
+    std::function<void()> onDblClick;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    static int withinReach(int position) { return std::clamp(position, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX); }
+    void setUpFont();
+    void layOut();
+    void layOutWhole(const QString& shown);
+    void layOutInPieces(const QString& shown);
+    void placeGlyphs();
+    static QRect changedArea(const std::vector<GlyphCache::Placed>& before,
+                             const std::vector<GlyphCache::Placed>& after);
+
+    std::string m_caption;
+    std::string m_fontName = "MS Sans Serif";
+    int m_fontSize = 8;
+    std::int32_t m_fontColor;
+    bool m_fontBold = false;
+    bool m_transparent = true;
+
+    // Derived from the face, size and style by setUpFont(), kept so that Qt keeps its font loaded.
+    QFont font;
+    // Derived from the text, the font and the color by layOut() and placeGlyphs(); a text laid
+    // out in pieces has no QTextLayout.
+    std::unique_ptr<QTextLayout> layout;
+    std::vector<GlyphCache::Glyph> laidOut;
+    bool layoutStale = false; // the text changed while the label was hidden
+    QList<int> underlined;
+    PieceShaper pieces;
+    GlyphCache glyphs;
+    std::vector<GlyphCache::Placed> placed;
+};
