@@ -31,7 +31,7 @@ int main(int argc, char* argv[])
 {
     processenvironment::prepareForQt();
     qtcompat::scaleWithTheScreen();
-    QApplication application(argc, argv);
+    Application application(argc, argv);
     SingleCopy copy(QString::fromStdU16String(programFolder().u16string()));
     if (!copy.claim())
         return 0;
@@ -41,11 +41,12 @@ int main(int argc, char* argv[])
 #endif
     Application::useChineseTexts();
     Application::substituteWindowsFaces();
-    Application::setTitle("Ombrik倒计时软件");
+    const std::string title = "Ombrik倒计时软件";
+    Application::setTitle(title);
     writeShippedSettingsIfMissing();
-    const ScreenKeeper screenKeeper;
+    const ScreenKeeper screenKeeper(QString::fromStdString(title));
     TForm1 Form1;
     Form1.show();
-    copy.serve(&Form1);
+    copy.serve(&Form1, &Application::isTerminated);
     return application.exec();
 }

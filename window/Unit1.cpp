@@ -86,6 +86,12 @@ void applyFontName(Label& label, const std::string& name)
         label.setFontName(codepage936::cutUtf8(name, maxFaceBytes));
 }
 
+// A plain box with the application title as caption.
+void inform(const std::string& text)
+{
+    messagedialog::inform(Application::title(), text);
+}
+
 std::string numberText(std::int32_t value)
 {
     return std::to_string(value);
@@ -112,13 +118,13 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     Image1->keepRowsBehind(Label14);
     createPanel();
     createMenu();
-    new PointerHider(this, [this] { return GroupBox1->isVisible(); });
+    new PointerHider(this, [this] { return GroupBox1->isVisible() || messagedialog::isOpen(); });
     Timer1 = new SecondTimer(this);
     Timer1->onTimer = [this] { tick(); };
 
     followScreen(screen());
     Image1->prepare(size());
-    Application::guard([this] { FormCreate(); });
+    FormCreate();
 }
 
 void TForm1::createLabels()
@@ -217,9 +223,9 @@ void TForm1::createOtherGroup()
 void TForm1::createButtons()
 {
     RzButton1 = placed(new HotButton(QStringLiteral("保存设置"), GroupBox1), {240, 248, 75, 25});
-    connect(RzButton1, &QPushButton::clicked, this, [this] { Application::guard([this] { RzButton1Click(); }); });
+    connect(RzButton1, &QPushButton::clicked, this, &TForm1::RzButton1Click);
     RzButton2 = placed(new HotButton(QStringLiteral("取消 | 关闭设置"), GroupBox1), {344, 248, 113, 25});
-    connect(RzButton2, &QPushButton::clicked, this, [this] { Application::guard([this] { RzButton2Click(); }); });
+    connect(RzButton2, &QPushButton::clicked, this, &TForm1::RzButton2Click);
 }
 
 // In both looks groups the color editor comes before the size spinner to its left.
@@ -258,7 +264,7 @@ void TForm1::showEvent(QShowEvent* event)
         window->installEventFilter(this);
         connect(window, &QWindow::screenChanged, this, &TForm1::followScreen, Qt::UniqueConnection);
     }
-    Application::guard([this] { FormShow(); });
+    FormShow();
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
@@ -281,7 +287,7 @@ bool TForm1::isOnScreen() const
 void TForm1::resizeEvent(QResizeEvent*)
 {
     Image1->setGeometry(rect());
-    Application::guard([this] { FormResize(); });
+    FormResize();
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event)
@@ -292,7 +298,7 @@ void TForm1::keyPressEvent(QKeyEvent* event)
         return;
     char key = event->key() == Qt::Key_Escape ? '\x1b' : event->text().toLatin1().left(1).constData()[0];
     if (key != '\0')
-        Application::guard([&] { FormKeyPress(key); });
+        FormKeyPress(key);
 }
 
 void TForm1::FormCreate()
@@ -368,7 +374,7 @@ void TForm1::Action2Execute()
         loadEditor(key::endDate, [&] { DateTimePicker1->setDate(forms.readDate(settings.read(key::endDate))); });
         loadEditor(key::endTime, [&] { DateTimePicker2->setTime(forms.readTime(settings.read(key::endTime))); });
     } catch (...) {
-        messagedialog::inform("有错!请查验。");
+        inform("有错!请查验。");
     }
 }
 
@@ -495,10 +501,10 @@ void TForm1::RzButton1Click()
     try {
         checkEndMomentCountable();
         SettingsFile().write(valuesToSave());
-        messagedialog::inform("保存成功！软件即将关闭，请重新打开。");
+        inform("保存成功！软件即将关闭，请重新打开。");
         Application::terminate();
     } catch (...) {
-        messagedialog::inform("保存失败！请查验。");
+        inform("保存失败！请查验。");
     }
 }
 

@@ -1,4 +1,5 @@
 // What Qt writes on its own, in Simplified Chinese wherever the program runs.
+#include "support/ApplicationMain.h"
 #include "WindowTestSupport.h"
 #include "toolkit/application/Application.h"
 #include "window/Unit1.h"
@@ -66,5 +67,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ChineseTextsTest)
+APPLICATION_TEST_MAIN(ChineseTextsTest)
 #include "ChineseTextsTest.moc"

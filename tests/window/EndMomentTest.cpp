@@ -1,5 +1,6 @@
 // End moments that the tick cannot count down to: a save refuses them. A successful save ends the
 // application, so the refused saves come first.
+#include "support/ApplicationMain.h"
 #include "WindowTestSupport.h"
 #include "core/settings/SettingsFile.h"
 #include "support/TestClock.h"
@@ -76,5 +77,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(EndMomentTest)
+APPLICATION_TEST_MAIN(EndMomentTest)
 #include "EndMomentTest.moc"

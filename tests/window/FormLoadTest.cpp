@@ -1,4 +1,5 @@
 // The window as built and as loaded from the settings file.
+#include "support/ApplicationMain.h"
 #include "WindowTestSupport.h"
 #include "core/time/DateTimeFormat.h"
 #include "toolkit/application/Application.h"
@@ -226,5 +227,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FormLoadTest)
+APPLICATION_TEST_MAIN(FormLoadTest)
 #include "FormLoadTest.moc"

@@ -1,6 +1,7 @@
 // The panel with the keyboard, as on Windows: one Tab stop per control going round the panel,
 // pickers stepped through their fields with the arrow keys, Return on a button, and a focus that
 // every control shows.
+#include "support/ApplicationMain.h"
 #include "WindowTestSupport.h"
 #include "support/TestClock.h"
 #include "toolkit/application/Application.h"
@@ -112,5 +113,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(KeyboardTest)
+APPLICATION_TEST_MAIN(KeyboardTest)
 #include "KeyboardTest.moc"

@@ -1,6 +1,7 @@
 // A settings file from another machine: the shipped zy/opt.ini (2027/6/7, 9:00:00) under the date
 // and time forms of another locale. Run under Wine once per locale, each in a prefix of its own
 // (tests/windows/in-locale.sh); OMBRIK_SHORT_DATE names the short date form the locale is set to.
+#include "support/ApplicationMain.h"
 #include "WindowTestSupport.h"
 #include "core/settings/SettingsFile.h"
 #include "support/TestClock.h"
@@ -78,5 +79,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LocaleTest)
+APPLICATION_TEST_MAIN(LocaleTest)
 #include "LocaleTest.moc"

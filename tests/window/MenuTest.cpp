@@ -1,6 +1,7 @@
 // The display's menu: 设置… and 退出 wherever the picture or a label shows, by a right-click or a
 // press held still, so that a title placed off the screen or a whiteboard without a keyboard
 // never leaves the panel and the quit question out of reach.
+#include "support/ApplicationMain.h"
 #include "WindowTestSupport.h"
 #include "toolkit/application/Application.h"
 #include "window/Unit1.h"
@@ -148,5 +149,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MenuTest)
+APPLICATION_TEST_MAIN(MenuTest)
 #include "MenuTest.moc"

@@ -1,4 +1,5 @@
 // The settings panel. A successful save ends the application, so it comes last in this program.
+#include "support/ApplicationMain.h"
 #include "WindowTestSupport.h"
 #include "core/time/DateTimeFormat.h"
 #include "core/settings/SettingsFile.h"
@@ -345,5 +346,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PanelTest)
+APPLICATION_TEST_MAIN(PanelTest)
 #include "PanelTest.moc"

@@ -1,6 +1,7 @@
 // The pointer over the display: hidden once the display has been still for a while, shown again
 // at once on a move or a key, never hidden over the open panel. What the X server shows is read
 // back through XFixes, not from the window's own state.
+#include "support/ApplicationMain.h"
 #include "WindowTestSupport.h"
 #include "toolkit/application/Application.h"
 #include "window/Unit1.h"
@@ -92,5 +93,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PointerTest)
+APPLICATION_TEST_MAIN(PointerTest)
 #include "PointerTest.moc"

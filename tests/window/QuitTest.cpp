@@ -1,4 +1,5 @@
 // Esc asks whether to quit. A Yes ends the application, so it comes last in this program.
+#include "support/ApplicationMain.h"
 #include "WindowTestSupport.h"
 #include "toolkit/application/Application.h"
 #include "window/Unit1.h"
@@ -116,5 +117,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(QuitTest)
+APPLICATION_TEST_MAIN(QuitTest)
 #include "QuitTest.moc"

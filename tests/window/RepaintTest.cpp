@@ -1,6 +1,7 @@
 // What the window shows after it has repainted a part of itself (a tick, the panel opened and
 // closed, the end text in place of the countdown) is what a whole repaint of it shows, at the
 // screen scales classrooms use.
+#include "support/ApplicationMain.h"
 #include "WindowTestSupport.h"
 #include "support/ScreenPicture.h"
 #include "support/TestClock.h"
@@ -99,5 +100,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(RepaintTest)
+APPLICATION_TEST_MAIN(RepaintTest)
 #include "RepaintTest.moc"

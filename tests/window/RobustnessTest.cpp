@@ -1,4 +1,5 @@
 // Long runs and bad settings files.
+#include "support/ApplicationMain.h"
 #include "WindowTestSupport.h"
 #include "support/TestClock.h"
 #include "toolkit/application/Application.h"
@@ -151,5 +152,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(RobustnessTest)
+APPLICATION_TEST_MAIN(RobustnessTest)
 #include "RobustnessTest.moc"

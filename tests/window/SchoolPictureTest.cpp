@@ -1,4 +1,5 @@
 // The school's own picture, zy/背景.jpg beside the settings, in place of the built-in one.
+#include "support/ApplicationMain.h"
 #include "WindowTestSupport.h"
 #include "support/JpegFile.h"
 #include "window/Unit1.h"
@@ -82,5 +83,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SchoolPictureTest)
+APPLICATION_TEST_MAIN(SchoolPictureTest)
 #include "SchoolPictureTest.moc"

@@ -1,6 +1,7 @@
 // Classrooms join a projector or a board to the laptop as a second screen, and the countdown is
 // moved there. Runs on a virtual X server with two monitors side by side: the primary one,
 // 1920 × 1080, and a second one of 1280 × 720 to its right.
+#include "support/ApplicationMain.h"
 #include "WindowTestSupport.h"
 #include "window/Unit1.h"
 
@@ -54,5 +55,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ScreensTest)
+APPLICATION_TEST_MAIN(ScreensTest)
 #include "ScreensTest.moc"

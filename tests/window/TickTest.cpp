@@ -1,4 +1,5 @@
 // The once-a-second tick, on a clock the test sets. The last test saves, which ends the application.
+#include "support/ApplicationMain.h"
 #include "WindowTestSupport.h"
 #include "core/countdown/Countdown.h"
 #include "core/settings/SettingsFile.h"
@@ -369,5 +370,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TickTest)
+APPLICATION_TEST_MAIN(TickTest)
 #include "TickTest.moc"

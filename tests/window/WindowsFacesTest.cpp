@@ -1,4 +1,5 @@
 // The faces of Windows that settings files and the window name, drawn where they are not installed.
+#include "support/ApplicationMain.h"
 #include "toolkit/application/Application.h"
 #include "toolkit/widgets/FontComboBox.h"
 #include "toolkit/widgets/Label.h"
@@ -111,5 +112,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(WindowsFacesTest)
+APPLICATION_TEST_MAIN(WindowsFacesTest)
 #include "WindowsFacesTest.moc"

@@ -23,6 +23,9 @@ bool& terminated()
 
 } // namespace
 
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{}
+
 void Application::useChineseTexts()
 {
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
@@ -72,8 +75,20 @@ std::string Application::errorReportText(const std::string& message)
 void Application::reportError(const std::string& message) noexcept
 {
     try {
-        messagedialog::reportError(errorReportText(message));
+        messagedialog::reportError(title(), errorReportText(message));
     } catch (...) {
         // The report itself failed (no memory, say); the program goes on with the next event.
     }
+}
+
+bool Application::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        reportError(error.what());
+    } catch (...) {
+        reportError("Unknown error");
+    }
+    return false;
 }

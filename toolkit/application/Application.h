@@ -1,13 +1,17 @@
 #pragma once
 
-#include <exception>
+#include <QApplication>
+
 #include <string>
 
 // The application object: its title (the caption of the program's message boxes), ending the
-// program, and the standard error report for whatever escapes a handler. Every handler of the
-// window is entered through guard(), so that no exception ever crosses Qt's event loop.
-class Application {
+// program, and the standard error report for whatever escapes a handler. Every entry from Qt's
+// event loop into the program passes notify(), the one place that catches what a handler throws,
+// so that no exception ever crosses the event loop.
+class Application : public QApplication {
 public:
+    Application(int& argc, char** argv);
+
     // Everything Qt writes on its own (the editors' menus, the calendar, standard buttons) in
     // Simplified Chinese, and the Chinese locale for the controls.
     static void useChineseTexts();
@@ -24,22 +28,12 @@ public:
     static void terminate();
     static bool isTerminated();
 
-    template <typename Handler>
-    static void guard(Handler&& handler) noexcept
-    {
-        try {
-            handler();
-        } catch (const std::exception& error) {
-            reportError(error.what());
-        } catch (...) {
-            reportError("Unknown error");
-        }
-    }
-
     // The text of the standard error report: a full stop is added after a last character whose
     // code is above that of the full stop.
     static std::string errorReportText(const std::string& message);
 
     // The standard error report: the message, the application title as caption, an error icon.
     static void reportError(const std::string& message) noexcept;
+
+    bool notify(QObject* receiver, QEvent* event) override;
 };

@@ -2,8 +2,6 @@
 
 #include "toolkit/dialogs/MessageDialog_p.h"
 
-#include "toolkit/application/Application.h"
-
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -28,11 +26,11 @@ protected:
     }
 };
 
-void showPlain(const std::string& text, QMessageBox::Icon icon)
+void showPlain(const std::string& caption, const std::string& text, QMessageBox::Icon icon)
 {
     const internal::OpenBox openBox;
     const internal::FocusKeeper focus;
-    PlainBox box(icon, QString::fromStdString(Application::title()), QString::fromStdString(text));
+    PlainBox box(icon, QString::fromStdString(caption), QString::fromStdString(text));
     box.setTextFormat(Qt::PlainText);
     QPushButton* ok = box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
@@ -53,14 +51,14 @@ bool isOpen()
     return internal::openBoxes() > 0;
 }
 
-void inform(const std::string& text)
+void inform(const std::string& caption, const std::string& text)
 {
-    showPlain(text, QMessageBox::NoIcon);
+    showPlain(caption, text, QMessageBox::NoIcon);
 }
 
-void reportError(const std::string& text)
+void reportError(const std::string& caption, const std::string& text)
 {
-    showPlain(text, QMessageBox::Critical);
+    showPlain(caption, text, QMessageBox::Critical);
 }
 
 } // namespace messagedialog

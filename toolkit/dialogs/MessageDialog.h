@@ -8,11 +8,11 @@ class QWidget;
 // control that held the focus holds it again.
 namespace messagedialog {
 
-// Centred on the screen, the application title as caption, one button "确定".
-void inform(const std::string& text);
+// Centred on the screen, one button "确定".
+void inform(const std::string& caption, const std::string& text);
 
 // The standard error report: as inform(), with an error icon.
-void reportError(const std::string& text);
+void reportError(const std::string& caption, const std::string& text);
 
 // A question owned by `owner`, with the buttons "是" (the default) and "否"; true for 是. Y and N
 // answer it, Esc does not. On Windows it is the system's own Yes/No box.

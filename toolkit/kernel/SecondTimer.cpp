@@ -1,7 +1,6 @@
 #include "toolkit/kernel/SecondTimer.h"
 
 #include "core/time/Clock.h"
-#include "toolkit/application/Application.h"
 
 #include <cmath>
 
@@ -47,5 +46,5 @@ void SecondTimer::expire()
     else if (timer.interval() != 1000)
         timer.start(1000);
     if (onTimer)
-        Application::guard(onTimer);
+        onTimer();
 }

@@ -1,6 +1,5 @@
 #include "toolkit/system/PointerHider.h"
 
-#include "toolkit/dialogs/MessageDialog.h"
 #include "toolkit/kernel/QtCompat.h"
 #include "toolkit/kernel/SecondTimer.h"
 
@@ -77,6 +76,5 @@ void PointerHider::hideIfStill()
 
 bool PointerHider::mayHide() const
 {
-    return !keepShown() && !QApplication::activePopupWidget() && !QApplication::activeModalWidget() &&
-        !messagedialog::isOpen();
+    return !keepShown() && !QApplication::activePopupWidget() && !QApplication::activeModalWidget();
 }

@@ -10,7 +10,8 @@ class QWidget;
 
 // Hides the pointer over a display left still: about three seconds after the last move, press or
 // key anywhere in the program, the window's pointer goes blank, and any of them shows it again at
-// once. It is never hidden while a menu or a message box is open, nor while `keepShown` says so.
+// once. It is never hidden while a menu or a modal window of Qt's is open, nor while `keepShown`
+// says so (a box of the system's own, which Qt does not see, is for it to say).
 class PointerHider : public QObject {
 public:
     // Hidden at the first whole second this long after the last input, give or take half a second.

@@ -1,10 +1,11 @@
 #include "toolkit/system/ScreenKeeper.h"
 
-#include "toolkit/application/Application.h"
+#include "toolkit/kernel/Logging.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QGuiApplication>
 
@@ -29,8 +30,12 @@ bool suspendXScreenSaver(bool suspend)
     Display* display = xDisplay();
     int eventBase = 0;
     int errorBase = 0;
-    if (!display || !XScreenSaverQueryExtension(display, &eventBase, &errorBase))
+    if (!display || !XScreenSaverQueryExtension(display, &eventBase, &errorBase)) {
+        if (suspend)
+            qCWarning(lcCountdown, "The X screen saver could not be suspended (%s): it may blank the screen",
+                      display ? "the X server lacks the MIT-SCREEN-SAVER extension" : "no X display");
         return false;
+    }
     // Holds off display power saving too; the server also ends it when our connection closes.
     XScreenSaverSuspend(display, suspend);
     XFlush(display);
@@ -44,15 +49,30 @@ QDBusMessage desktopCall(const QString& method, const QVariantList& arguments)
     return call;
 }
 
+void warnNotInhibited(const QString& why)
+{
+    qCWarning(lcCountdown, "The desktop's screen saver could not be inhibited (%s): it may blank the screen",
+              qPrintable(why));
+}
+
 // Asked without waiting, so that a slow or absent desktop service never holds up the first frame.
-// Its reply holds the cookie that ends the inhibition.
-std::unique_ptr<QDBusPendingCall> inhibitDesktopScreenSaver()
+// Its reply holds the cookie that ends the inhibition; a failed one is said when it comes.
+std::unique_ptr<QDBusPendingCall> inhibitDesktopScreenSaver(const QString& application)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
+    if (!bus.isConnected()) {
+        warnNotInhibited(QStringLiteral("no session bus: ") + bus.lastError().message());
         return nullptr;
-    const QVariantList arguments{QString::fromStdString(Application::title()), inhibitionReason};
-    return std::make_unique<QDBusPendingCall>(bus.asyncCall(desktopCall("Inhibit", arguments)));
+    }
+    const QVariantList arguments{application, inhibitionReason};
+    auto inhibition = std::make_unique<QDBusPendingCall>(bus.asyncCall(desktopCall("Inhibit", arguments)));
+    auto* watcher = new QDBusPendingCallWatcher(*inhibition, qApp);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [watcher] {
+        if (watcher->isError())
+            warnNotInhibited(watcher->error().name() + QStringLiteral(": ") + watcher->error().message());
+        watcher->deleteLater();
+    });
+    return inhibition;
 }
 
 void releaseDesktopScreenSaver(QDBusPendingCall& inhibition)
@@ -70,10 +90,10 @@ struct ScreenKeeper::Hold {
     std::unique_ptr<QDBusPendingCall> inhibition;
 };
 
-ScreenKeeper::ScreenKeeper() : hold(std::make_unique<Hold>())
+ScreenKeeper::ScreenKeeper(const QString& application) : hold(std::make_unique<Hold>())
 {
     hold->xScreenSaverSuspended = suspendXScreenSaver(true);
-    hold->inhibition = inhibitDesktopScreenSaver();
+    hold->inhibition = inhibitDesktopScreenSaver(application);
 }
 
 ScreenKeeper::~ScreenKeeper()

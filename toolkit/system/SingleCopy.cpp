@@ -1,5 +1,7 @@
 #include "toolkit/system/SingleCopy.h"
 
+#include "toolkit/kernel/Logging.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,7 +19,8 @@ bool SingleCopy::claim()
     QElapsedTimer waited;
     waited.start();
     for (int wait = 0;; wait = retryMs) {
-        if (takeLock(wait))
+        const Lock lock = takeLock(wait);
+        if (lock != Lock::Busy)
             return true;
         if (askRunningCopyForward())
             return false;
@@ -39,4 +42,13 @@ QString SingleCopy::nameFor(const QString& folder)
     // A path may be longer than a name can be and hold characters that a name cannot.
     const QByteArray digest = QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
     return QStringLiteral("ombrik-countdown-") + QString::fromLatin1(digest);
+}
+
+SingleCopy::Error SingleCopy::fail(Error error, const QString& what, const QString& why)
+{
+    qCWarning(lcCountdown, "%s could not be made (%s): %s", qPrintable(what), qPrintable(why),
+              error == Error::LockError ? "every copy of this folder runs"
+                                        : "a later start waits for this copy to end");
+    m_error = error;
+    return error;
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 // One running copy per program folder: a second start from the same folder (a double click too
@@ -18,24 +19,37 @@ public:
     SingleCopy(const SingleCopy&) = delete;
     SingleCopy& operator=(const SingleCopy&) = delete;
 
+    // What a call could not make, as QLockFile::LockError says why a lock failed. The copy runs
+    // on without it, and the call says so once in the program's log.
+    enum class Error {
+        NoError,
+        LockError,   // the folder's lock: every copy runs
+        SocketError, // what later starts ask: they wait for this copy to end instead
+    };
+
     // Whether this copy is now the folder's only one and is to run. Otherwise the running copy was
     // brought forward, or did not answer for ten seconds. Where no copy can be kept to one (no
-    // folder for the lock, say), every copy runs.
+    // folder for the lock, say), every copy runs, and error() says so.
     bool claim();
+    Error error() const { return m_error; }
 
-    // Brings `window` forward whenever a later start from the same folder asks, until the
-    // application is ending.
-    void serve(QWidget* window);
+    // Brings `window` forward whenever a later start from the same folder asks, unless `isEnding`
+    // says the application is ending, in which case that start waits for this copy's end.
+    Error serve(QWidget* window, std::function<bool()> isEnding);
 
 private:
+    enum class Lock { Taken, Busy, Unavailable };
+
     // How long a later start waits for an answer from the running copy's window.
     static constexpr int answerLimitMs = 2000;
 
-    // This system's part of claim(): whether the folder's lock is now this copy's, or cannot be
-    // had at all, after waiting up to `waitMs` for it; and whether the running copy, asked, has
-    // brought its window forward.
-    bool takeLock(int waitMs);
+    // This system's part of claim(): whether the folder's lock is now this copy's, another's, or
+    // cannot be had at all, after waiting up to `waitMs` for it; and whether the running copy,
+    // asked, has brought its window forward.
+    Lock takeLock(int waitMs);
     bool askRunningCopyForward();
+    // Says once in the log what could not be made, and why.
+    Error fail(Error error, const QString& what, const QString& why);
 
     // Which folder the copies share, as a name the system can hold: the same for every spelling
     // of the folder that the system takes for the same one.
@@ -43,4 +57,5 @@ private:
 
     struct Hold;
     std::unique_ptr<Hold> hold;
+    Error m_error = Error::NoError;
 };

@@ -1,6 +1,6 @@
 #include "toolkit/system/SingleCopy.h"
 
-#include "toolkit/application/Application.h"
+#include "toolkit/kernel/Logging.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,7 +32,18 @@ constexpr char answer = '\n';
 QString runtimeFolder()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return folder.isEmpty() ? QDir::tempPath() : folder;
+    if (!folder.isEmpty())
+        return folder;
+    qCWarning(lcCountdown,
+              "No runtime folder of the user's own (XDG_RUNTIME_DIR is unset, not a folder or not "
+              "the user's): the single-copy lock goes into %s",
+              qPrintable(QDir::tempPath()));
+    return QDir::tempPath();
+}
+
+QString systemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
 }
 
 // The socket's address; false where the path is too long for one.
@@ -84,12 +95,12 @@ struct SingleCopy::Hold {
         unlink(socketPath.constData());
     }
 
-    void answerCallers(QWidget* window) const
+    void answerCallers(QWidget* window, const std::function<bool()>& isEnding) const
     {
         int caller;
         while ((caller = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC)) >= 0) {
             // Ending: the caller waits for the lock instead, and runs once it is free.
-            if (!Application::isTerminated()) {
+            if (!isEnding()) {
                 bringForward(window);
                 [[maybe_unused]] const ssize_t written = write(caller, &answer, 1);
             }
@@ -100,6 +111,7 @@ struct SingleCopy::Hold {
     QByteArray lockPath;
     QByteArray socketPath;
     int lock = -1;
+    int lockErrno = 0;
     int listener = -1;
     std::unique_ptr<QSocketNotifier> notifier;
     QObject context;
@@ -109,16 +121,25 @@ SingleCopy::SingleCopy(const QString& folder)
     : hold(std::make_unique<Hold>(runtimeFolder() + QLatin1Char('/') + nameFor(folder)))
 {
     hold->lock = open(hold->lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    hold->lockErrno = errno;
 }
 
 SingleCopy::~SingleCopy() = default;
 
-bool SingleCopy::takeLock(int waitMs)
+SingleCopy::Lock SingleCopy::takeLock(int waitMs)
 {
-    if (hold->lock < 0)
-        return true;
+    if (hold->lock < 0) {
+        errno = hold->lockErrno;
+        fail(Error::LockError, QStringLiteral("The lock ") + QFile::decodeName(hold->lockPath), systemError());
+        return Lock::Unavailable;
+    }
     QThread::msleep(static_cast<unsigned long>(waitMs));
-    return flock(hold->lock, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+    if (flock(hold->lock, LOCK_EX | LOCK_NB) == 0)
+        return Lock::Taken;
+    if (errno == EWOULDBLOCK)
+        return Lock::Busy;
+    fail(Error::LockError, QStringLiteral("The lock ") + QFile::decodeName(hold->lockPath), systemError());
+    return Lock::Unavailable;
 }
 
 // A copy that is starting, ending or hung says nothing.
@@ -140,25 +161,28 @@ bool SingleCopy::askRunningCopyForward()
     return forwarded;
 }
 
-void SingleCopy::serve(QWidget* window)
+SingleCopy::Error SingleCopy::serve(QWidget* window, std::function<bool()> isEnding)
 {
+    const QString socketName = QStringLiteral("The socket ") + QFile::decodeName(hold->socketPath);
     sockaddr_un address;
     if (!addressOf(hold->socketPath, address))
-        return;
+        return fail(Error::SocketError, socketName, QStringLiteral("its path is too long"));
     // What a killed copy left behind: the lock says that no copy listens there now.
     unlink(hold->socketPath.constData());
     hold->listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (hold->listener < 0)
-        return;
+        return fail(Error::SocketError, socketName, systemError());
     if (bind(hold->listener, asSocketAddress(address), sizeof address) != 0 || listen(hold->listener, 4) != 0) {
+        const QString why = systemError();
         hold->stopListening();
-        return;
+        return fail(Error::SocketError, socketName, why);
     }
     // Only this user's copies may ask, where the folder is the shared temporary one.
     chmod(hold->socketPath.constData(), 0600);
     hold->notifier = std::make_unique<QSocketNotifier>(hold->listener, QSocketNotifier::Read);
     Hold* held = hold.get();
     QObject::connect(hold->notifier.get(), &QSocketNotifier::activated, &hold->context,
-                     [held, window] { held->answerCallers(window); });
+                     [held, window, isEnding = std::move(isEnding)] { held->answerCallers(window, isEnding); });
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, &hold->context, [held] { held->stopListening(); });
+    return Error::NoError;
 }

@@ -1,6 +1,5 @@
 #include "toolkit/system/SingleCopy.h"
 
-#include "toolkit/application/Application.h"
 #include "toolkit/kernel/QtCompat.h"
 
 #include <QAbstractNativeEventFilter>
@@ -37,12 +36,26 @@ BOOL CALLBACK noteMarked(HWND window, LPARAM search)
     return FALSE;
 }
 
+// The system's own words for `error`.
+QString systemError(DWORD error)
+{
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                            FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    const QString words = QString::fromWCharArray(text, static_cast<int>(length)).trimmed();
+    LocalFree(text);
+    return words.isEmpty() ? QStringLiteral("error %1").arg(error) : words;
+}
+
 } // namespace
 
 // The folder's mutex, and the mark on the window by which later starts find it.
 struct SingleCopy::Hold : QAbstractNativeEventFilter {
     explicit Hold(const QString& name)
-        : mark(name.toStdWString()), mutex(CreateMutexW(nullptr, FALSE, (L"Local\\" + mark).c_str()))
+        : mark(name.toStdWString()),
+          mutex(CreateMutexW(nullptr, FALSE, (L"Local\\" + mark).c_str())),
+          mutexError(mutex ? 0 : GetLastError())
     {}
 
     ~Hold() override
@@ -62,7 +75,7 @@ struct SingleCopy::Hold : QAbstractNativeEventFilter {
         if (sent->message != forwardMessage() || !window || sent->hwnd != window)
             return false;
         // Ending: the caller waits for the mutex instead, and runs once it is free.
-        *result = Application::isTerminated() ? 0 : answer;
+        *result = isEnding() ? 0 : answer;
         return true;
     }
 
@@ -75,8 +88,10 @@ struct SingleCopy::Hold : QAbstractNativeEventFilter {
 
     std::wstring mark;
     HANDLE mutex;
+    DWORD mutexError;
     bool owned = false;
     HWND window = nullptr;
+    std::function<bool()> isEnding;
     QObject context;
 };
 
@@ -85,17 +100,20 @@ SingleCopy::SingleCopy(const QString& folder) : hold(std::make_unique<Hold>(name
 
 SingleCopy::~SingleCopy() = default;
 
-bool SingleCopy::takeLock(int waitMs)
+SingleCopy::Lock SingleCopy::takeLock(int waitMs)
 {
-    if (!hold->mutex)
-        return true;
+    const QString mutexName = QStringLiteral("The mutex Local\\") + QString::fromStdWString(hold->mark);
+    if (!hold->mutex) {
+        fail(Error::LockError, mutexName, systemError(hold->mutexError));
+        return Lock::Unavailable;
+    }
     switch (WaitForSingleObject(hold->mutex, static_cast<DWORD>(waitMs))) {
     case WAIT_OBJECT_0:
     case WAIT_ABANDONED: // its last holder ended without letting go: killed, say
         hold->owned = true;
-        return true;
-    case WAIT_TIMEOUT: return false;
-    default: return true;
+        return Lock::Taken;
+    case WAIT_TIMEOUT: return Lock::Busy;
+    default: fail(Error::LockError, mutexName, systemError(GetLastError())); return Lock::Unavailable;
     }
 }
 
@@ -117,11 +135,17 @@ bool SingleCopy::askRunningCopyForward()
     return true;
 }
 
-void SingleCopy::serve(QWidget* window)
+SingleCopy::Error SingleCopy::serve(QWidget* window, std::function<bool()> isEnding)
 {
     hold->window = reinterpret_cast<HWND>(window->winId());
-    SetPropW(hold->window, hold->mark.c_str(), reinterpret_cast<HANDLE>(1));
+    hold->isEnding = std::move(isEnding);
+    if (!SetPropW(hold->window, hold->mark.c_str(), reinterpret_cast<HANDLE>(1))) {
+        hold->window = nullptr;
+        return fail(Error::SocketError, QStringLiteral("The window's mark ") + QString::fromStdWString(hold->mark),
+                    systemError(GetLastError()));
+    }
     qApp->installNativeEventFilter(hold.get());
     Hold* held = hold.get();
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, &hold->context, [held] { held->unmark(); });
+    return Error::NoError;
 }

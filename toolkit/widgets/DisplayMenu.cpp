@@ -1,6 +1,5 @@
 #include "toolkit/widgets/DisplayMenu.h"
 
-#include "toolkit/application/Application.h"
 #include "toolkit/kernel/QtCompat.h"
 
 #include <QApplication>
@@ -15,8 +14,7 @@ DisplayMenu::DisplayMenu(QWidget* parent) : QObject(parent), m_menu(parent)
 
 void DisplayMenu::addItem(const QString& text, std::function<void()> handler)
 {
-    connect(m_menu.addAction(text), &QAction::triggered, this,
-            [handler = std::move(handler)] { Application::guard(handler); });
+    connect(m_menu.addAction(text), &QAction::triggered, this, std::move(handler));
 }
 
 void DisplayMenu::watch(QWidget* area)

@@ -8,7 +8,7 @@
 
 // The context menu of a full-screen display, reachable wherever the display shows: a right-click
 // on any of the areas it watches, or a press held still there for about a second, as a finger or
-// a pen on a whiteboard gives it. Its items run their handlers through Application::guard.
+// a pen on a whiteboard gives it.
 class DisplayMenu : public QObject {
 public:
     // How long a press must stay still before the menu opens.

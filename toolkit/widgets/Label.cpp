@@ -1,6 +1,5 @@
 #include "toolkit/widgets/Label.h"
 
-#include "toolkit/application/Application.h"
 #include "toolkit/widgets/ColorValue.h"
 #include "toolkit/kernel/QtCompat.h"
 
@@ -248,5 +247,5 @@ void Label::paintEvent(QPaintEvent* event)
 void Label::mouseDoubleClickEvent(QMouseEvent*)
 {
     if (onDblClick)
-        Application::guard(onDblClick);
+        onDblClick();
 }

@@ -1,7 +1,5 @@
 #include "toolkit/widgets/Spinner.h"
 
-#include "toolkit/application/Application.h"
-
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -37,8 +35,7 @@ QToolButton* Spinner::makeButton(const QString& text, int direction)
     button->setAutoRepeatDelay(400);
     button->setAutoRepeatInterval(100);
     connect(button, &QToolButton::pressed, this, [this] { setFocus(Qt::MouseFocusReason); });
-    connect(button, &QToolButton::clicked, this,
-            [this, direction] { Application::guard([&] { stepBy(direction * m_increment); }); });
+    connect(button, &QToolButton::clicked, this, [this, direction] { stepBy(direction * m_increment); });
     return button;
 }
 
@@ -100,7 +97,7 @@ void Spinner::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
         return;
     }
-    Application::guard([&] { stepBy(delta); });
+    stepBy(delta);
 }
 
 void Spinner::wheelEvent(QWheelEvent* event)
@@ -116,12 +113,10 @@ void Spinner::wheelEvent(QWheelEvent* event)
         wheelTurn = 0;
     wheelTurn += delta;
     const int perNotch = event->modifiers() & Qt::ControlModifier ? pageIncrement : m_increment;
-    Application::guard([&] {
-        while (std::abs(wheelTurn) >= QWheelEvent::DefaultDeltasPerStep) {
-            const int direction = wheelTurn > 0 ? 1 : -1;
-            wheelTurn -= direction * QWheelEvent::DefaultDeltasPerStep;
-            stepBy(direction * perNotch);
-        }
-    });
+    while (std::abs(wheelTurn) >= QWheelEvent::DefaultDeltasPerStep) {
+        const int direction = wheelTurn > 0 ? 1 : -1;
+        wheelTurn -= direction * QWheelEvent::DefaultDeltasPerStep;
+        stepBy(direction * perNotch);
+    }
     event->accept();
 }

@@ -1,4 +1,5 @@
 // The application object's standard error report.
+#include "support/ApplicationMain.h"
 #include "window/WindowTestSupport.h"
 #include "toolkit/application/Application.h"
 
@@ -30,10 +31,14 @@ private slots:
             QCOMPARE(Application::errorReportText(message), std::string(report));
     }
 
+    // A handler run from the event loop that throws, as any control's or the window's would.
     void escapingErrorsGetTheStandardReport()
     {
         MessageBoxAnswerer answerer;
-        Application::guard([] { throw std::runtime_error("'2147558400' is not a valid integer value"); });
+        bool ranOn = false;
+        QTimer::singleShot(0, [] { throw std::runtime_error("'2147558400' is not a valid integer value"); });
+        QTimer::singleShot(10, [&ranOn] { ranOn = true; });
+        QTRY_VERIFY(ranOn);
         QCOMPARE(answerer.seen.size(), std::size_t(1));
         QCOMPARE(answerer.seen[0].text, QStringLiteral("'2147558400' is not a valid integer value."));
         QCOMPARE(answerer.seen[0].title, QStringLiteral("Ombrik倒计时软件"));
@@ -42,5 +47,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ApplicationTest)
+APPLICATION_TEST_MAIN(ApplicationTest)
 #include "ApplicationTest.moc"

@@ -1,5 +1,6 @@
 // The message boxes where a Windows user expects them: centred on the screen, answering the keys
 // a Windows question answers, and giving the focus back when they close.
+#include "support/ApplicationMain.h"
 #include "window/WindowTestSupport.h"
 #include "toolkit/application/Application.h"
 #include "toolkit/dialogs/MessageDialog.h"
@@ -46,7 +47,7 @@ private slots:
             static_cast<QMessageBox&>(box).defaultButton()->click();
             return true;
         });
-        messagedialog::inform("保存成功！软件即将关闭，请重新打开。");
+        messagedialog::inform(Application::title(), "保存成功！软件即将关闭，请重新打开。");
         QVERIFY(centre.has_value());
         QVERIFY2((*centre - *screenCentre).manhattanLength() <= 2,
                  qPrintable(QStringLiteral("box centred at %1,%2, the screen at %3,%4")
@@ -70,7 +71,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), second);
         {
             MessageBoxAnswerer answerer;
-            messagedialog::inform("保存失败！请查验。");
+            messagedialog::inform(Application::title(), "保存失败！请查验。");
             QCOMPARE(answerer.seen.size(), std::size_t(1));
         }
         QTRY_COMPARE(QApplication::focusWidget(), second);
@@ -114,5 +115,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MessageDialogTest)
+APPLICATION_TEST_MAIN(MessageDialogTest)
 #include "MessageDialogTest.moc"

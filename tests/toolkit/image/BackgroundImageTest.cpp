@@ -1,5 +1,6 @@
 // The background picture repaints exactly what it is asked to, and each repaint of a part shows
 // what the whole picture stretched once and drawn at the screen's scale shows there.
+#include "support/ApplicationMain.h"
 #include "toolkit/image/BackgroundImage.h"
 
 #include "support/JpegFile.h"
@@ -156,5 +157,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(BackgroundImageTest)
+APPLICATION_TEST_MAIN(BackgroundImageTest)
 #include "BackgroundImageTest.moc"

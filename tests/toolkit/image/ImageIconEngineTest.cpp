@@ -1,5 +1,6 @@
 // The icon made from one picture file gives every size asked for, and reads the file again for
 // each: it holds no decoded picture while the window shows it.
+#include "support/ApplicationMain.h"
 #include "support/TemporaryFolder.h"
 #include "toolkit/image/ImageIconEngine.h"
 
@@ -50,5 +51,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ImageIconEngineTest)
+APPLICATION_TEST_MAIN(ImageIconEngineTest)
 #include "ImageIconEngineTest.moc"

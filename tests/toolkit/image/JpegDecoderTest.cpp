@@ -1,4 +1,5 @@
 // Pictures decoded upright, small, and only when they are whole.
+#include "support/ApplicationMain.h"
 #include "support/JpegFile.h"
 #include "core/image/ExifOrientation.h"
 #include "toolkit/image/JpegDecoder.h"
@@ -142,5 +143,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(JpegDecoderTest)
+APPLICATION_TEST_MAIN(JpegDecoderTest)
 #include "JpegDecoderTest.moc"

@@ -1,4 +1,5 @@
 // Pictures of many megabytes: their memory mapped ahead keeps what it holds.
+#include "support/ApplicationMain.h"
 #include "toolkit/image/LargeImage.h"
 
 #include <QTest>
@@ -78,5 +79,5 @@ private slots:
 #endif
 };
 
-QTEST_MAIN(LargeImageTest)
+APPLICATION_TEST_MAIN(LargeImageTest)
 #include "LargeImageTest.moc"

@@ -1,7 +1,6 @@
 // Runs on a virtual X server and a session bus of its own, both started here, so that the server's
 // screen saver can be set to come on after one second and the desktop's screen-saver service can be
 // played by the test.
-#include "toolkit/application/Application.h"
 #include "toolkit/system/ScreenKeeper.h"
 
 #include <QApplication>
@@ -148,7 +147,6 @@ private:
 private slots:
     void initTestCase()
     {
-        Application::setTitle("Ombrik倒计时软件");
         probe = XOpenDisplay(nullptr);
         QVERIFY(probe);
         XSetScreenSaver(probe, 1, 0, DontPreferBlanking, AllowExposures);
@@ -160,8 +158,11 @@ private slots:
     {
         QVERIFY(screenSaverComesOn());
         {
-            // No desktop service on the bus yet: that must do no harm.
-            const ScreenKeeper keeper;
+            // No desktop service on the bus yet: that must do no harm, and is said once.
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression("desktop's screen saver could not be inhibited "
+                                                    "\\(org.freedesktop.DBus.Error.ServiceUnknown"));
+            const ScreenKeeper keeper(QStringLiteral("Ombrik倒计时软件"));
             QVERIFY(!screenSaverComesOn());
         }
         QVERIFY(screenSaverComesOn());
@@ -172,7 +173,7 @@ private slots:
         const FakeDesktopScreenSaver service;
         QVERIFY(service.isRegistered());
         {
-            const ScreenKeeper keeper;
+            const ScreenKeeper keeper(QStringLiteral("Ombrik倒计时软件"));
             QTRY_COMPARE(service.calls(), QStringList{"Inhibit Ombrik倒计时软件 (倒计时正在全屏显示)"});
         }
         QCOMPARE(service.calls().value(1), "UnInhibit 42");

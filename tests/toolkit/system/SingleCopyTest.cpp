@@ -47,7 +47,7 @@ int runCopy(int argc, char* argv[])
     QWidget window;
     window.resize(320, 200);
     window.show();
-    copy.serve(&window);
+    copy.serve(&window, &Application::isTerminated);
     say("running");
     std::thread([&window] {
         std::string line;

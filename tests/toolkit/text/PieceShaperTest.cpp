@@ -1,4 +1,5 @@
 // The countdown's line put together from pieces shaped once each, as Qt would lay it out whole.
+#include "support/ApplicationMain.h"
 #include "toolkit/text/PieceShaper.h"
 
 #include <QTest>
@@ -112,5 +113,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PieceShaperTest)
+APPLICATION_TEST_MAIN(PieceShaperTest)
 #include "PieceShaperTest.moc"

@@ -1,4 +1,5 @@
 // The color editor and its palette.
+#include "support/ApplicationMain.h"
 #include "toolkit/widgets/ColorEdit.h"
 #include "toolkit/widgets/ColorValue.h"
 
@@ -51,5 +52,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ColorEditTest)
+APPLICATION_TEST_MAIN(ColorEditTest)
 #include "ColorEditTest.moc"

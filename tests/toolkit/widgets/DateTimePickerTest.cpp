@@ -1,4 +1,5 @@
 // The date and time pickers: whole date-time values, shown in Windows' forms.
+#include "support/ApplicationMain.h"
 #include "window/WindowTestSupport.h"
 #include "support/TestClock.h"
 #include "support/Throws.h"
@@ -199,5 +200,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(DateTimePickerTest)
+APPLICATION_TEST_MAIN(DateTimePickerTest)
 #include "DateTimePickerTest.moc"

@@ -1,4 +1,5 @@
 // The font chooser: the system's families, by name.
+#include "support/ApplicationMain.h"
 #include "window/WindowTestSupport.h"
 #include "toolkit/widgets/FontComboBox.h"
 
@@ -82,5 +83,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FontComboBoxTest)
+APPLICATION_TEST_MAIN(FontComboBoxTest)
 #include "FontComboBoxTest.moc"

@@ -1,4 +1,5 @@
 // The label: its size from its text, its left edge, what it repaints and its colors.
+#include "support/ApplicationMain.h"
 #include "toolkit/widgets/ColorValue.h"
 #include "toolkit/widgets/Label.h"
 
@@ -108,5 +109,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LabelTest)
+APPLICATION_TEST_MAIN(LabelTest)
 #include "LabelTest.moc"

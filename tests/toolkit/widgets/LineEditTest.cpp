@@ -1,4 +1,5 @@
 // The one-line editor: a pasted line break becomes two asterisks.
+#include "support/ApplicationMain.h"
 #include "toolkit/widgets/LineEdit.h"
 
 #include <QApplication>
@@ -42,5 +43,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LineEditTest)
+APPLICATION_TEST_MAIN(LineEditTest)
 #include "LineEditTest.moc"

@@ -1,4 +1,5 @@
 // The spinner: its steps, its range and a change its owner refuses.
+#include "support/ApplicationMain.h"
 #include "toolkit/widgets/Spinner.h"
 
 #include <QApplication>
@@ -104,5 +105,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SpinnerTest)
+APPLICATION_TEST_MAIN(SpinnerTest)
 #include "SpinnerTest.moc"
