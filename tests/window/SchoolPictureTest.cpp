@@ -2,6 +2,7 @@
 #include "support/ApplicationMain.h"
 #include "WindowTestSupport.h"
 #include "support/JpegFile.h"
+#include "support/LogLines.h"
 #include "window/Unit1.h"
 
 #include <QFile>
@@ -66,6 +67,7 @@ private slots:
         QTest::newRow("empty") << QByteArray();
     }
 
+    // Left aside without a box, as a board nobody watches needs, but said once in the log.
     void aPictureThatCannotBeShownLeavesOurs()
     {
         QFETCH(QByteArray, bytes);
@@ -74,12 +76,18 @@ private slots:
         settings.write(SettingsOnDisk::complete());
         writeOwnPicture(bytes);
         MessageBoxAnswerer answerer;
+        const LogLines log;
         TForm1 form;
         form.show();
         QVERIFY(background(form) == ours);
+        form.Image1->repaint();
+        form.Timer1Timer();
         // And the display runs on: the countdown still ticks.
         QVERIFY(form.Timer1->isEnabled());
         QVERIFY(answerer.seen.empty());
+        QCOMPARE(log.lines.size(), 1);
+        QVERIFY2(log.lines[0].contains(QString::fromUtf8("背景.jpg (it is no JPEG, or is damaged or too large)")),
+                 qPrintable(log.lines[0]));
     }
 };
 

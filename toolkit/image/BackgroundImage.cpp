@@ -1,9 +1,10 @@
 #include "toolkit/image/BackgroundImage.h"
 
-#include "toolkit/image/JpegDecoder.h"
 #include "toolkit/image/LargeImage.h"
+#include "toolkit/kernel/Logging.h"
 
 #include <QBackingStore>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPaintEvent>
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
+#include <utility>
 
 namespace {
 
@@ -40,13 +43,27 @@ QImage scaledRows(const QImage& picture, const QSize& size, int top, int height)
     return rows;
 }
 
-// The picture in the file `name`, at `size`; a null image where it cannot be decoded.
-QImage decodeFile(const QString& name, const QSize& size)
+// The picture in the file `name`, at `size`; a null image, and why in `refusal`, where it cannot be
+// decoded. No word for a file that is not there: most schools have no picture of their own.
+QImage decodeFile(const QString& name, const QSize& size, const BackgroundImage::Decoder& decoder, QString& refusal)
 {
     QFile file(name);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        if (file.exists())
+            refusal = QStringLiteral("it cannot be opened: ") + file.errorString();
         return QImage();
-    return jpegdecoder::decode(file, size);
+    }
+    try {
+        QImage picture = decoder(file, size);
+        if (picture.isNull())
+            refusal = QStringLiteral("it is no JPEG, or is damaged or too large");
+        return picture;
+    } catch (const std::exception& error) {
+        refusal = QStringLiteral("its decoding failed: ") + QString::fromLocal8Bit(error.what());
+    } catch (...) {
+        refusal = QStringLiteral("its decoding failed");
+    }
+    return QImage();
 }
 
 // Maps the memory behind `rows` of `widget` in its window's backing store ahead of painting them.
@@ -67,7 +84,8 @@ void mapBackingStoreAhead(QWidget* widget, const QRect& rows)
 
 } // namespace
 
-BackgroundImage::BackgroundImage(QStringList files, QWidget* parent) : QWidget(parent), pictures(std::move(files))
+BackgroundImage::BackgroundImage(QStringList files, QWidget* parent, Decoder decode)
+    : QWidget(parent), pictures(std::move(files)), decoder(std::move(decode))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -76,15 +94,22 @@ BackgroundImage::~BackgroundImage() = default;
 
 // The first of `pictures` that decodes, at `size`, and which file it came from; a null picture
 // where none does.
-BackgroundImage::Decoded BackgroundImage::decodeFirst(const QStringList& pictures, const QSize& size)
+BackgroundImage::Decoded BackgroundImage::decodeFirst(const QStringList& pictures, const QSize& size,
+                                                      const Decoder& decoder)
 {
+    QString firstRefusal;
     for (const QString& name : pictures) {
         const QFileInfo file(name);
-        Decoded decoded{{name, file.size(), file.lastModified()}, decodeFile(name, size)};
-        if (!decoded.picture.isNull())
+        QString refusal;
+        Decoded decoded{{name, file.size(), file.lastModified()}, decodeFile(name, size, decoder, refusal), {}};
+        if (firstRefusal.isEmpty() && !refusal.isEmpty())
+            firstRefusal = QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(name), refusal);
+        if (!decoded.picture.isNull()) {
+            decoded.refusal = firstRefusal;
             return decoded;
+        }
     }
-    return Decoded();
+    return Decoded{{}, {}, firstRefusal};
 }
 
 void BackgroundImage::prepare(const QSize& size)
@@ -95,13 +120,21 @@ void BackgroundImage::prepare(const QSize& size)
     kept = Rows();
     decoded.reset();
     shown.reset();
-    decoding = std::async(std::launch::async, decodeFirst, pictures, size);
+    try {
+        decoding = std::async(std::launch::async, decodeFirst, pictures, size, decoder);
+    } catch (const std::system_error& error) {
+        // No thread to be had: the first paint decodes it instead.
+        qCWarning(lcCountdown, "The picture could not be decoded ahead (%s)", error.what());
+        decoding = {};
+    }
 }
 
 const QImage& BackgroundImage::decodedPicture()
 {
     if (!decoded)
-        decoded = decoding.valid() ? decoding.get() : decodeFirst(pictures, preparedSize);
+        decoded = decoding.valid() ? decoding.get() : decodeFirst(pictures, preparedSize, decoder);
+    if (!decoded->refusal.isEmpty() && decoded->refusal != std::exchange(loggedRefusal, decoded->refusal))
+        qCWarning(lcCountdown, "The picture %s is not used: the next one is shown", qPrintable(decoded->refusal));
     if (!shown) {
         shown = decoded->source;
     } else if (*shown != decoded->source) {

@@ -6,6 +6,9 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "toolkit/image/JpegDecoder.h"
+
+#include <functional>
 #include <future>
 #include <optional>
 
@@ -16,10 +19,14 @@
 // and again (the countdown) are kept, any others let go band by band, and once a repaint needs
 // no others the decoded picture is let go until a larger repaint decodes it again. A repaint of
 // the whole widget gives the decoded picture's memory back as it goes down: the backing store it
-// fills and the picture are never both held whole.
+// fills and the picture are never both held whole. A picture that cannot be read or decoded, or
+// whose decoder fails, is passed over for the next, and said once in the program's log.
 class BackgroundImage : public QWidget {
 public:
-    BackgroundImage(QStringList pictures, QWidget* parent);
+    // Decodes a picture at least as large as the size given; a null image where it cannot.
+    using Decoder = std::function<QImage(QIODevice& source, const QSize& atLeast)>;
+
+    BackgroundImage(QStringList pictures, QWidget* parent, Decoder decoder = jpegdecoder::decode);
     ~BackgroundImage() override;
 
     // Starts decoding the picture for `size` ahead of the first paint at that size.
@@ -52,9 +59,10 @@ private:
     struct Decoded {
         Source source;
         QImage picture;
+        QString refusal; // why the first picture passed over was, if one was
     };
 
-    static Decoded decodeFirst(const QStringList& pictures, const QSize& size);
+    static Decoded decodeFirst(const QStringList& pictures, const QSize& size, const Decoder& decoder);
     const QImage& decodedPicture();
     Rows stretchedRows(int top, int height);
     void drawFrom(QPainter& painter, const Rows& rows, const QRect& area);
@@ -65,7 +73,9 @@ private:
     QRect bandsHolding(const QRect& area) const;
 
     QStringList pictures;
+    Decoder decoder;
     QSize preparedSize;
+    QString loggedRefusal;
     std::future<Decoded> decoding;
     std::optional<Decoded> decoded;
     std::optional<Source> shown;

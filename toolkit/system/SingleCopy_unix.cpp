@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
@@ -28,17 +29,21 @@ namespace {
 constexpr char answer = '\n';
 
 // The user's own runtime folder, which no other user can enter and which the system empties at
-// each start; the system's temporary folder where there is none.
+// each start. Where the session names none that is the user's, Qt makes one in the temporary
+// folder; the temporary folder itself where even that fails.
 QString runtimeFolder()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (!folder.isEmpty())
+    const QString named = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!named.isEmpty() && !folder.isEmpty() &&
+        QFileInfo(folder).canonicalFilePath() == QFileInfo(named).canonicalFilePath())
         return folder;
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
     qCWarning(lcCountdown,
-              "No runtime folder of the user's own (XDG_RUNTIME_DIR is unset, not a folder or not "
-              "the user's): the single-copy lock goes into %s",
-              qPrintable(QDir::tempPath()));
-    return QDir::tempPath();
+              "No runtime folder of the user's own (XDG_RUNTIME_DIR %s): the single-copy lock goes into %s",
+              named.isEmpty() ? "is not set" : "names no folder of the user's", qPrintable(folder));
+    return folder;
 }
 
 QString systemError()

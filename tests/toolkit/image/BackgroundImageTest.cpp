@@ -4,6 +4,7 @@
 #include "toolkit/image/BackgroundImage.h"
 
 #include "support/JpegFile.h"
+#include "support/LogLines.h"
 #include "support/ScreenPicture.h"
 #include "support/TemporaryFolder.h"
 #include "toolkit/image/JpegDecoder.h"
@@ -56,6 +57,41 @@ class BackgroundImageTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // A decoder that fails (no memory for the picture, say) costs the school's picture only: the
+    // built-in one shows, and repaints go on.
+    void aThrowingDecodeLeavesTheNextPicture()
+    {
+        const TemporaryFolder folder;
+        const std::filesystem::path school = folder.path() / "school.jpg";
+        writeStripes(school, Qt::red, Qt::blue);
+        const QString schoolName = QString::fromStdU16String(school.u16string());
+        const LogLines log;
+        QWidget parent;
+        BackgroundImage background({schoolName, QStringLiteral(":/background.jpg")}, &parent,
+                                   [&](QIODevice& source, const QSize& atLeast) {
+                                       if (static_cast<QFile&>(source).fileName() == schoolName)
+                                           throw std::bad_alloc();
+                                       return jpegdecoder::decode(source, atLeast);
+                                   });
+        QWidget& window = parent;
+        window.setWindowFlags(Qt::FramelessWindowHint);
+        window.resize(160, 120);
+        background.resize(window.size());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto shown = [&] {
+            QCoreApplication::processEvents();
+            return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage ours = stretchedInOnePiece(QStringLiteral(":/background.jpg"), window.size(), 1);
+        QCOMPARE(firstDifference(shown(), ours), QString());
+        background.repaint(10, 10, 50, 30);
+        QCOMPARE(firstDifference(shown(), ours), QString());
+        QCOMPARE(log.lines.size(), 1);
+        QVERIFY2(log.lines[0].contains(QStringLiteral("school.jpg (its decoding failed: std::bad_alloc)")),
+                 qPrintable(log.lines[0]));
+    }
+
     void backgroundRepaintsExactlyTheAreasAskedFor()
     {
         QWidget parent;

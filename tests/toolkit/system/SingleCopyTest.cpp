@@ -10,9 +10,14 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <optional>
 #include <iostream>
 #include <string>
 #include <thread>
+
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -64,9 +69,17 @@ int runCopy(int argc, char* argv[])
 
 class Copy {
 public:
-    explicit Copy(const std::filesystem::path& folder)
+    // `runtimeFolder`: where the copy keeps its lock, where not the user's own.
+    explicit Copy(const std::filesystem::path& folder, const std::optional<std::filesystem::path>& runtimeFolder = {})
     {
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        if (runtimeFolder) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
+                               QString::fromStdU16String(runtimeFolder->u16string()));
+            process.setProcessEnvironment(environment);
+        } else {
+            process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        }
         process.start(QCoreApplication::applicationFilePath(),
                       {QStringLiteral("--copy"), QString::fromStdU16String(folder.u16string())});
     }
@@ -84,6 +97,16 @@ public:
                 return QStringLiteral("(nothing in %1 ms)").arg(limitMs);
         }
         return QString::fromLatin1(process.readLine()).trimmed();
+    }
+
+    // What the copy wrote in the program's log.
+    QStringList logLines()
+    {
+        QStringList lines;
+        for (const QString& line : QString::fromLocal8Bit(process.readAllStandardError()).split(QLatin1Char('\n')))
+            if (line.startsWith(QStringLiteral("ombrik.countdown: ")))
+                lines << line;
+        return lines;
     }
 
     void tell(const char* command) { process.write(QByteArray(command) + '\n'); }
@@ -145,6 +168,58 @@ private slots:
         Copy second(otherSpelling);
         QCOMPARE(second.nextLine(), QStringLiteral("forwarded"));
     }
+
+#ifndef Q_OS_WIN
+    // Where the lock or the socket cannot be made, the copy runs all the same, and says why once.
+    void whatCannotBeMadeIsSaidOnce_data()
+    {
+        QTest::addColumn<QString>("runtimeState");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("the lock's name taken by a folder") << "lock is a folder"
+                                                           << "could not be made (Is a directory)";
+        QTest::newRow("a runtime folder too deep for a socket")
+            << "deep"
+            << "could not be made (its path is too long): a later start waits";
+        QTest::newRow("a runtime folder of another user's")
+            << "other user's"
+            << "No runtime folder of the user's own (XDG_RUNTIME_DIR names no folder of the user's)";
+    }
+
+    void whatCannotBeMadeIsSaidOnce()
+    {
+        QFETCH(QString, runtimeState);
+        QFETCH(QString, expected);
+        const TemporaryFolder folder;
+        const TemporaryFolder runtime;
+        std::filesystem::path runtimeFolder = runtime / "run";
+        if (runtimeState == "deep")
+            runtimeFolder = runtime / std::string(100, 'd');
+        std::filesystem::create_directories(runtimeFolder);
+        std::filesystem::permissions(runtimeFolder, std::filesystem::perms::owner_all);
+        if (runtimeState == "lock is a folder") {
+            {
+                Copy making(folder.path(), runtimeFolder);
+                QCOMPARE(making.nextLine(), QStringLiteral("running"));
+            }
+            for (const auto& entry : std::filesystem::directory_iterator(runtimeFolder)) {
+                if (entry.path().extension() == ".lock") {
+                    std::filesystem::remove(entry.path());
+                    std::filesystem::create_directory(entry.path());
+                }
+            }
+        }
+        if (runtimeState == "other user's" && chown(runtimeFolder.c_str(), 65534, 65534) != 0)
+            QSKIP("Only root can give a folder to another user");
+        Copy copy(folder.path(), runtimeFolder);
+        QCOMPARE(copy.nextLine(), QStringLiteral("running"));
+        copy.tell("close");
+        QCOMPARE(copy.nextLine(), QStringLiteral("closing"));
+        QVERIFY(copy.process.waitForFinished(60000));
+        const QStringList lines = copy.logLines();
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines[0].contains(expected), qPrintable(lines[0]));
+    }
+#endif
 
     void aKilledCopyHoldsNothing()
     {
