@@ -25,7 +25,7 @@ std::string EndDateText;
 std::string EndTimeText;
 std::string EndTitleText;
 
-namespace key = settingskeys;
+namespace keys = settingskeys;
 
 namespace {
 
@@ -95,6 +95,97 @@ void inform(const std::string& text)
 std::string numberText(std::int32_t value)
 {
     return std::to_string(value);
+}
+
+// One editor of the panel and its key: how the start fills it from the file, and what a save
+// writes from it. The rows stand in the order a save writes the keys; the start fills the
+// editors in another order (`loadingPlace`), and where loading stops at a bad value, which
+// editors keep their first values depends on it.
+struct EditorKey {
+    const char* key;
+    int loadingPlace;
+    void (*load)(TForm1& form, const SettingsFile& settings, const DateTimeFormat& forms);
+    std::string (*value)(const TForm1& form, const DateTimeFormat& forms);
+};
+
+const std::array<EditorKey, 12>& editorKeys()
+{
+    static const std::array<EditorKey, 12> rows{{
+        {keys::titleText, 0,
+         [](TForm1& form, const SettingsFile& settings, const DateTimeFormat&) {
+             form.Edit1->setText(QString::fromStdString(settings.read(keys::titleText)));
+         },
+         [](const TForm1& form, const DateTimeFormat&) { return text::trim(form.Edit1->text().toStdString()); }},
+        {keys::titleSize, 1,
+         [](TForm1& form, const SettingsFile& settings, const DateTimeFormat&) {
+             form.RzSpinner1->setValue(settings.readNumber(keys::titleSize));
+         },
+         [](const TForm1& form, const DateTimeFormat&) { return numberText(form.RzSpinner1->value()); }},
+        {keys::titleColor, 5,
+         [](TForm1& form, const SettingsFile& settings, const DateTimeFormat&) {
+             form.RzColorEdit1->setSelectedColor(settings.readNumber(keys::titleColor));
+         },
+         [](const TForm1& form, const DateTimeFormat&) { return numberText(form.RzColorEdit1->selectedColor()); }},
+        {keys::titleFontName, 7,
+         [](TForm1& form, const SettingsFile& settings, const DateTimeFormat&) {
+             form.RzFontComboBox1->setFontName(settings.read(keys::titleFontName));
+         },
+         [](const TForm1& form, const DateTimeFormat&) { return form.RzFontComboBox1->fontName(); }},
+        {keys::titleTop, 2,
+         [](TForm1& form, const SettingsFile& settings, const DateTimeFormat&) {
+             form.RzSpinner3->setValue(settings.readNumber(keys::titleTop));
+         },
+         [](const TForm1& form, const DateTimeFormat&) { return numberText(form.RzSpinner3->value()); }},
+        {keys::countdownSize, 3,
+         [](TForm1& form, const SettingsFile& settings, const DateTimeFormat&) {
+             form.RzSpinner2->setValue(settings.readNumber(keys::countdownSize));
+         },
+         [](const TForm1& form, const DateTimeFormat&) { return numberText(form.RzSpinner2->value()); }},
+        {keys::countdownColor, 6,
+         [](TForm1& form, const SettingsFile& settings, const DateTimeFormat&) {
+             form.RzColorEdit2->setSelectedColor(settings.readNumber(keys::countdownColor));
+         },
+         [](const TForm1& form, const DateTimeFormat&) { return numberText(form.RzColorEdit2->selectedColor()); }},
+        {keys::countdownFontName, 8,
+         [](TForm1& form, const SettingsFile& settings, const DateTimeFormat&) {
+             form.RzFontComboBox2->setFontName(settings.read(keys::countdownFontName));
+         },
+         [](const TForm1& form, const DateTimeFormat&) { return form.RzFontComboBox2->fontName(); }},
+        {keys::countdownTop, 4,
+         [](TForm1& form, const SettingsFile& settings, const DateTimeFormat&) {
+             form.RzSpinner4->setValue(settings.readNumber(keys::countdownTop));
+         },
+         [](const TForm1& form, const DateTimeFormat&) { return numberText(form.RzSpinner4->value()); }},
+        {keys::endText, 9,
+         [](TForm1& form, const SettingsFile& settings, const DateTimeFormat&) {
+             form.Edit2->setText(QString::fromStdString(settings.read(keys::endText)));
+         },
+         [](const TForm1& form, const DateTimeFormat&) { return text::trim(form.Edit2->text().toStdString()); }},
+        {keys::endDate, 10,
+         [](TForm1& form, const SettingsFile& settings, const DateTimeFormat& forms) {
+             form.DateTimePicker1->setDate(forms.readDate(settings.read(keys::endDate)));
+         },
+         [](const TForm1& form, const DateTimeFormat& forms) {
+             return forms.formatDate(form.DateTimePicker1->value());
+         }},
+        {keys::endTime, 11,
+         [](TForm1& form, const SettingsFile& settings, const DateTimeFormat& forms) {
+             form.DateTimePicker2->setTime(forms.readTime(settings.read(keys::endTime)));
+         },
+         [](const TForm1& form, const DateTimeFormat& forms) {
+             return forms.formatTime(form.DateTimePicker2->value());
+         }},
+    }};
+    return rows;
+}
+
+// The rows of editorKeys() in the order the start fills the editors.
+std::array<const EditorKey*, 12> inLoadingOrder()
+{
+    std::array<const EditorKey*, 12> order{};
+    for (const EditorKey& row : editorKeys())
+        order.at(static_cast<std::size_t>(row.loadingPlace)) = &row;
+    return order;
 }
 
 } // namespace
@@ -321,9 +412,9 @@ void TForm1::FormShow()
     Action2Execute();
     dropRestOnFailure([&] {
         const SettingsFile settings;
-        EndDateText = settings.read(key::endDate);
-        EndTimeText = settings.read(key::endTime);
-        EndTitleText = text::expandLineBreaks(settings.read(key::endText));
+        EndDateText = settings.read(keys::endDate);
+        EndTimeText = settings.read(keys::endTime);
+        EndTitleText = text::expandLineBreaks(settings.read(keys::endText));
     });
     // Ticking starts only now, since a tick before this would find no end moment; and at once, so
     // that the countdown is there when the window is first seen.
@@ -340,14 +431,14 @@ void TForm1::Action1Execute()
 {
     dropRestOnFailure([&] {
         const SettingsFile settings;
-        Label2->setTop(settings.readNumber(key::titleTop));
-        Label2->setFontColor(settings.readNumber(key::titleColor));
-        Label2->setFontSize(settings.readNumber(key::titleSize));
-        applyFontName(*Label2, settings.read(key::titleFontName));
-        Label14->setTop(settings.readNumber(key::countdownTop));
-        Label14->setFontColor(settings.readNumber(key::countdownColor));
-        Label14->setFontSize(settings.readNumber(key::countdownSize));
-        applyFontName(*Label14, settings.read(key::countdownFontName));
+        Label2->setTop(settings.readNumber(keys::titleTop));
+        Label2->setFontColor(settings.readNumber(keys::titleColor));
+        Label2->setFontSize(settings.readNumber(keys::titleSize));
+        applyFontName(*Label2, settings.read(keys::titleFontName));
+        Label14->setTop(settings.readNumber(keys::countdownTop));
+        Label14->setFontColor(settings.readNumber(keys::countdownColor));
+        Label14->setFontSize(settings.readNumber(keys::countdownSize));
+        applyFontName(*Label14, settings.read(keys::countdownFontName));
     });
 }
 
@@ -355,34 +446,17 @@ void TForm1::Action2Execute()
 {
     const SettingsFile settings;
     const DateTimeFormat& forms = DateTimeFormat::user();
-    Label2->setCaption(text::expandLineBreaks(settings.read(key::titleText)));
+    Label2->setCaption(text::expandLineBreaks(settings.read(keys::titleText)));
     for (auto& [key, value] : editorValues())
         unloadedEditors.emplace(std::move(key), std::move(value));
     try {
-        loadEditor(key::titleText, [&] { Edit1->setText(QString::fromStdString(settings.read(key::titleText))); });
-        loadEditor(key::titleSize, [&] { RzSpinner1->setValue(settings.readNumber(key::titleSize)); });
-        loadEditor(key::titleTop, [&] { RzSpinner3->setValue(settings.readNumber(key::titleTop)); });
-        loadEditor(key::countdownSize, [&] { RzSpinner2->setValue(settings.readNumber(key::countdownSize)); });
-        loadEditor(key::countdownTop, [&] { RzSpinner4->setValue(settings.readNumber(key::countdownTop)); });
-        loadEditor(key::titleColor, [&] { RzColorEdit1->setSelectedColor(settings.readNumber(key::titleColor)); });
-        loadEditor(key::countdownColor,
-                   [&] { RzColorEdit2->setSelectedColor(settings.readNumber(key::countdownColor)); });
-        loadEditor(key::titleFontName, [&] { RzFontComboBox1->setFontName(settings.read(key::titleFontName)); });
-        loadEditor(key::countdownFontName,
-                   [&] { RzFontComboBox2->setFontName(settings.read(key::countdownFontName)); });
-        loadEditor(key::endText, [&] { Edit2->setText(QString::fromStdString(settings.read(key::endText))); });
-        loadEditor(key::endDate, [&] { DateTimePicker1->setDate(forms.readDate(settings.read(key::endDate))); });
-        loadEditor(key::endTime, [&] { DateTimePicker2->setTime(forms.readTime(settings.read(key::endTime))); });
+        for (const EditorKey* row : inLoadingOrder()) {
+            row->load(*this, settings, forms);
+            unloadedEditors.erase(row->key);
+        }
     } catch (...) {
         inform("有错!请查验。");
     }
-}
-
-void TForm1::loadEditor(std::string_view key, const std::function<void()>& load)
-{
-    load();
-    if (const auto loaded = unloadedEditors.find(key); loaded != unloadedEditors.end())
-        unloadedEditors.erase(loaded);
 }
 
 void TForm1::tick()
@@ -459,20 +533,10 @@ void TForm1::RzSpinner4Changing(Spinner&, int newValue, bool&)
 ProfileFile::Values TForm1::editorValues() const
 {
     const DateTimeFormat& forms = DateTimeFormat::user();
-    return {
-        {key::titleText, text::trim(Edit1->text().toStdString())},
-        {key::titleSize, numberText(RzSpinner1->value())},
-        {key::titleColor, numberText(RzColorEdit1->selectedColor())},
-        {key::titleFontName, RzFontComboBox1->fontName()},
-        {key::titleTop, numberText(RzSpinner3->value())},
-        {key::countdownSize, numberText(RzSpinner2->value())},
-        {key::countdownColor, numberText(RzColorEdit2->selectedColor())},
-        {key::countdownFontName, RzFontComboBox2->fontName()},
-        {key::countdownTop, numberText(RzSpinner4->value())},
-        {key::endText, text::trim(Edit2->text().toStdString())},
-        {key::endDate, forms.formatDate(DateTimePicker1->value())},
-        {key::endTime, forms.formatTime(DateTimePicker2->value())},
-    };
+    ProfileFile::Values values;
+    for (const EditorKey& row : editorKeys())
+        values.emplace_back(row.key, row.value(*this, forms));
+    return values;
 }
 
 // A stopped load leaves editors at their design values; saving those would put them over the

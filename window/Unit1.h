@@ -18,11 +18,9 @@
 
 #include "core/settings/ProfileFile.h"
 
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
-#include <string_view>
 
 // The end date and end time as stored, and the end text with its line breaks, kept by FormShow
 // for the tick.
@@ -119,7 +117,6 @@ private:
     void tick();
     void reportTickError(const std::string& message);
     bool isOnScreen() const;
-    void loadEditor(std::string_view key, const std::function<void()>& load);
     ProfileFile::Values editorValues() const;
     ProfileFile::Values valuesToSave() const;
     void checkEndMomentCountable() const;

@@ -36,7 +36,7 @@ private:
 
 } // namespace
 
-std::optional<int> exifOrientation(std::string_view segment)
+std::optional<int> exiforientation::read(std::string_view segment)
 {
     if (segment.substr(0, exifHeader.size()) != exifHeader)
         return std::nullopt;

@@ -2,5 +2,9 @@
 
 #include <filesystem>
 
+namespace programfolder {
+
 // The folder that holds the running program file (not the working folder).
-std::filesystem::path programFolder();
+std::filesystem::path path();
+
+} // namespace programfolder

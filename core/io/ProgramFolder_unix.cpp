@@ -1,6 +1,6 @@
 #include "core/io/ProgramFolder.h"
 
-std::filesystem::path programFolder()
+std::filesystem::path programfolder::path()
 {
     return std::filesystem::read_symlink("/proc/self/exe").parent_path();
 }

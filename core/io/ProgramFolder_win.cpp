@@ -4,7 +4,7 @@
 
 #include <string>
 
-std::filesystem::path programFolder()
+std::filesystem::path programfolder::path()
 {
     std::wstring name(MAX_PATH, L'\0');
     for (;;) {

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/settings/FileWriteError.h"
+
 #include <filesystem>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -53,9 +54,4 @@ public:
 
 private:
     std::filesystem::path m_path;
-};
-
-class FileWriteError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
 };

@@ -17,7 +17,7 @@ SettingsFile::SettingsFile(std::filesystem::path path) : file(std::move(path))
 
 std::filesystem::path SettingsFile::defaultPath()
 {
-    return programFolder() / "zy" / "opt.ini";
+    return programfolder::path() / "zy" / "opt.ini";
 }
 
 std::string SettingsFile::read(std::string_view key) const

@@ -1,7 +1,5 @@
 #include "core/time/Clock.h"
 
-#include "core/time/Clock_p.h"
-
 #include <utility>
 
 namespace {

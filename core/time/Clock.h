@@ -13,4 +13,8 @@ public:
     static DateTime now();
     static void replace(Source replacement);
     static void useSystemClock();
+
+private:
+    // The system's own local time: this system's part (Clock_unix.cpp, Clock_win.cpp).
+    static DateTime systemNow();
 };

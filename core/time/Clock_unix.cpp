@@ -1,9 +1,9 @@
-#include "core/time/Clock_p.h"
+#include "core/time/Clock.h"
 
 #include <sys/time.h>
 #include <ctime>
 
-DateTime systemNow()
+DateTime Clock::systemNow()
 {
     timeval since;
     gettimeofday(&since, nullptr);

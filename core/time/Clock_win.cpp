@@ -1,8 +1,8 @@
-#include "core/time/Clock_p.h"
+#include "core/time/Clock.h"
 
 #include <windows.h>
 
-DateTime systemNow()
+DateTime Clock::systemNow()
 {
     SYSTEMTIME local;
     GetLocalTime(&local);

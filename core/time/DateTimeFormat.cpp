@@ -1,7 +1,5 @@
 #include "core/time/DateTimeFormat.h"
 
-#include "core/time/DateTimeFormat_p.h"
-
 #include "core/text/Ascii.h"
 #include "core/time/Clock.h"
 #include "core/text/ConvertError.h"

@@ -56,6 +56,8 @@ private:
     using Reading = std::optional<DateTime> (DateTimeFormat::*)(std::string_view) const;
 
     static const std::array<DateTimeFormat, 3>& portableFormats();
+    // The user's forms: this system's part (DateTimeFormat_unix.cpp, DateTimeFormat_win.cpp).
+    static DateTimeForms userForms();
     std::optional<DateTime> readInAnyForm(std::string_view value, Reading reading) const;
     std::optional<DateTime> dateTimeIn(std::string_view value) const;
     std::optional<DateTime> dateIn(std::string_view value) const;

@@ -1,7 +1,7 @@
-#include "core/time/DateTimeFormat_p.h"
+#include "core/time/DateTimeFormat.h"
 
 // The forms of a Chinese Windows, so that a settings file written there reads the same here.
-DateTimeForms userForms()
+DateTimeForms DateTimeFormat::userForms()
 {
     return DateTimeForms{};
 }

@@ -1,4 +1,4 @@
-#include "core/time/DateTimeFormat_p.h"
+#include "core/time/DateTimeFormat.h"
 
 #include <windows.h>
 
@@ -17,7 +17,7 @@ std::string localeInfo(LCTYPE type, const char* fallback)
 
 } // namespace
 
-DateTimeForms userForms()
+DateTimeForms DateTimeFormat::userForms()
 {
     DateTimeForms forms;
     forms.shortDate = localeInfo(LOCALE_SSHORTDATE, forms.shortDate.c_str());

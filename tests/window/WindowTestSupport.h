@@ -89,7 +89,7 @@ public:
     SettingsOnDisk(const SettingsOnDisk&) = delete;
     SettingsOnDisk& operator=(const SettingsOnDisk&) = delete;
 
-    static std::filesystem::path folder() { return programFolder() / "zy"; }
+    static std::filesystem::path folder() { return programfolder::path() / "zy"; }
     static std::filesystem::path path() { return folder() / "opt.ini"; }
 
     // All twelve keys, valid, with the values given in `changes` put in place (an empty value

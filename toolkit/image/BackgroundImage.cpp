@@ -79,7 +79,7 @@ void mapBackingStoreAhead(QWidget* widget, const QRect& rows)
     const auto* image = static_cast<const QImage*>(device);
     const qreal ratio = image->devicePixelRatio();
     const int top = widget->mapTo(widget->window(), rows.topLeft()).y();
-    mapRowsAhead(*image, static_cast<int>(top * ratio), static_cast<int>(std::ceil(rows.height() * ratio)));
+    largeimage::mapRowsAhead(*image, static_cast<int>(top * ratio), static_cast<int>(std::ceil(rows.height() * ratio)));
 }
 
 } // namespace
@@ -216,7 +216,7 @@ void BackgroundImage::paintWhole(QPainter& painter)
         drawFrom(painter, rowsFor(rows, keep), rows);
         // Qt's smooth scaling reads the two picture rows either side of where a row falls.
         const qint64 nextRow = static_cast<qint64>(rows.bottom() + 1) * picture.height() / preparedSize.height();
-        releaseRows(picture, 0, static_cast<int>(nextRow) - 2);
+        largeimage::releaseRows(picture, 0, static_cast<int>(nextRow) - 2);
     }
     decoded.reset();
 }

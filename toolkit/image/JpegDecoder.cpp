@@ -97,7 +97,7 @@ int orientationOf(const jpeg_decompress_struct& info)
 {
     for (jpeg_saved_marker_ptr marker = info.marker_list; marker; marker = marker->next) {
         const std::string_view segment(reinterpret_cast<const char*>(marker->data), marker->data_length);
-        if (const std::optional<int> orientation = exifOrientation(segment))
+        if (const std::optional<int> orientation = exiforientation::read(segment))
             return *orientation;
     }
     return 1;
@@ -220,7 +220,7 @@ bool decodeInto(QIODevice& device, const QSize& atLeast, jpeg_decompress_struct&
     const unsigned down = std::max(1u, info.output_height / static_cast<unsigned>(needed.height()));
     const QSize reduced(static_cast<int>(info.output_width / across), static_cast<int>(info.output_height / down));
     const QSize upright = isTurned(orientation) ? reduced.transposed() : reduced;
-    image = largeImage(upright.width(), upright.height(), QImage::Format_RGB32);
+    image = largeimage::create(upright.width(), upright.height(), QImage::Format_RGB32);
     if (orientation == 1 && across == 1 && down == 1)
         readStraight(info, image);
     else

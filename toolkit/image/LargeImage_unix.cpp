@@ -66,7 +66,7 @@ void* mapAligned(std::size_t length, std::size_t alignment)
 
 } // namespace
 
-QImage largeImage(int width, int height, QImage::Format format)
+QImage largeimage::create(int width, int height, QImage::Format format)
 {
     constexpr std::size_t hugePage = 2 << 20;
     const qsizetype bytesPerLine = static_cast<qsizetype>(width) * 4;
@@ -112,7 +112,7 @@ std::uintptr_t pageSize()
 
 } // namespace
 
-void mapRowsAhead(const QImage& image, int top, int height)
+void largeimage::mapRowsAhead(const QImage& image, int top, int height)
 {
     const RowBytes rows = rowBytes(image, top, height);
     if (rows.from == rows.to)
@@ -124,7 +124,7 @@ void mapRowsAhead(const QImage& image, int top, int height)
     adviseMappingNow(memory, rows.to - start);
 }
 
-void releaseRows(const QImage& image, int top, int height)
+void largeimage::releaseRows(const QImage& image, int top, int height)
 {
     const RowBytes rows = rowBytes(image, top, height);
     // Only the pages that lie wholly within the rows.

@@ -2,14 +2,14 @@
 
 // Windows gives large pages only to a process holding the lock-pages right, which a user's
 // program has not: its pictures take the usual memory.
-QImage largeImage(int width, int height, QImage::Format format)
+QImage largeimage::create(int width, int height, QImage::Format format)
 {
     return QImage(width, height, format);
 }
 
-void mapRowsAhead(const QImage&, int, int)
+void largeimage::mapRowsAhead(const QImage&, int, int)
 {}
 
 // The heap keeps a picture's pages until the picture is freed.
-void releaseRows(const QImage&, int, int)
+void largeimage::releaseRows(const QImage&, int, int)
 {}

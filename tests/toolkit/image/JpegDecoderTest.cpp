@@ -137,7 +137,7 @@ private slots:
     {
         QFETCH(QByteArray, segment);
         QFETCH(int, orientation);
-        QCOMPARE(exifOrientation(std::string_view(segment.constData(), static_cast<std::size_t>(segment.size())))
+        QCOMPARE(exiforientation::read(std::string_view(segment.constData(), static_cast<std::size_t>(segment.size())))
                      .value_or(0),
                  orientation);
     }

@@ -30,7 +30,7 @@ private slots:
         const QImage before = image.copy();
         const std::pair<int, int> rows[] = {{0, 1536}, {100, 50}, {-10, 20}, {1530, 100}, {1600, 5}, {7, 0}};
         for (const auto& [top, height] : rows) {
-            mapRowsAhead(image, top, height);
+            largeimage::mapRowsAhead(image, top, height);
             QCOMPARE(image, before);
         }
     }
@@ -40,7 +40,7 @@ private slots:
     {
         // Half a 4K screen, as the background is scaled on two cores: its last huge page is only
         // partly filled, and the rest of that page must not be held as well.
-        QImage image = largeImage(3840, 1080, QImage::Format_RGB32);
+        QImage image = largeimage::create(3840, 1080, QImage::Format_RGB32);
         image.fill(Qt::gray);
         constexpr std::uintptr_t hugePage = 2 << 20;
         const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
@@ -63,7 +63,7 @@ private slots:
         std::uintptr_t start = 0;
         std::size_t length = 0;
         for (int picture = 0; picture < 2; ++picture) {
-            QImage image = largeImage(1920, 1080, QImage::Format_RGB32);
+            QImage image = largeimage::create(1920, 1080, QImage::Format_RGB32);
             image.fill(Qt::gray);
             start = reinterpret_cast<std::uintptr_t>(image.constBits());
             length = static_cast<std::size_t>(image.sizeInBytes());
