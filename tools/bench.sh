@@ -4,6 +4,37 @@
 # measured from outside (the X server's screen and /proc); then the Windows program under Wine.
 set -euo pipefail
 build=build-release
+
+# Whatever a step leaves running when it fails (a virtual X server, the program, Wine and its
+# server) ends with the bench: each process started from here carries this run's mark in its
+# environment, and Wine's server keeps it too, though it leaves the tree of processes.
+export OMBRIK_BENCH_RUN=$$
+work=$(mktemp -d)
+cleanup() {
+  local pid
+  for pid in $(grep -lz "^OMBRIK_BENCH_RUN=$$\$" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3); do
+    ((pid == $$)) || kill "$pid" 2>/dev/null || true
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Waits up to `limit` tenths of a second for a command to succeed; fails naming what it waited for.
+wait_until() {
+  local what=$1 limit=$2
+  shift 2
+  for _ in $(seq "$limit"); do
+    "$@" && return
+    sleep 0.1
+  done
+  echo "bench: no $what after $((limit / 10)) s" >&2
+  return 1
+}
+
+# Whether the countdown's window is on the X server.
+window_shown() {
+  xwininfo -root -tree 2>/dev/null | grep -q 'Ombrik'
+}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOMBRIK_BENCH=ON >/dev/null
 cmake --build "$build" >/dev/null
 read -r windows_build wine wine_kind < <(tools/wine-build.sh 2>/dev/null)
@@ -21,10 +52,10 @@ done
 measure() {
   local size=$1 as=$2 display_file xvfb name value
   shift 2
-  display_file=$(mktemp)
+  display_file=$(mktemp -p "$work")
   Xvfb -displayfd 3 -noreset -screen 0 "${size}x24" -dpi 96 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
   xvfb=$!
-  for _ in $(seq 100); do [[ -s $display_file ]] && break; sleep 0.1; done
+  wait_until "virtual X server" 100 test -s "$display_file"
   while read -r name value; do
     figure[$as.$name]=$value
   done < <(DISPLAY=:$(head -n 1 "$display_file") "$@" 2>/dev/null)
@@ -72,7 +103,7 @@ measure 3840x2160 down change_screen 3840x2160 1920x1080
 
 # A school's own picture: a phone's photo of 50 megapixels, stored on its side, as zy/背景.jpg
 # beside a copy of the program.
-photo_folder=$(mktemp -d)
+photo_folder=$(mktemp -d -p "$work")
 mkdir -p "$photo_folder/zy"
 cp "$build/ombrik-countdown" "$photo_folder/"
 cp resources/opt.ini "$photo_folder/zy/"
@@ -83,37 +114,47 @@ rm -rf "$photo_folder"
 # The Windows program, started as a user starts it: from its folder, with zy/opt.ini as shipped,
 # in a Wine prefix made beforehand and with Wine's server already running, as a booted Windows is.
 wine_measure() {
-  local work
-  work=$(mktemp -d)
-  mkdir -p "$work/zy"
-  cp "$windows_build/ombrik-countdown.exe" "$work/"
-  cp resources/opt.ini "$work/zy/"
+  local folder
+  folder=$(mktemp -d -p "$work")
+  mkdir -p "$folder/zy"
+  cp "$windows_build/ombrik-countdown.exe" "$folder/"
+  cp resources/opt.ini "$folder/zy/"
   export WINEPREFIX=$PWD/$windows_build/wine-prefix-bench WINEDEBUG=-all
   tools/wine.sh "$wine" wineboot >/dev/null 2>&1
   # A server that stays: the one wineboot started has to end first.
   /usr/lib/wine/wineserver -w
   /usr/lib/wine/wineserver -p
-  "$build/bench/program-bench" "$work/ombrik-countdown.exe" 30 5 env LC_ALL=zh_CN.UTF-8 "$PWD/tools/wine.sh" "$wine"
+  "$build/bench/program-bench" "$folder/ombrik-countdown.exe" 30 5 env LC_ALL=zh_CN.UTF-8 "$PWD/tools/wine.sh" "$wine"
   /usr/lib/wine/wineserver -k
-  rm -rf "$work"
 }
+
+# Whether Wine's server for $WINEPREFIX listens: its socket, in the folder Wine names by the
+# prefix's device and inode.
+wine_server_listens() {
+  local server
+  server=$(printf 'server-%x-%x' "$(stat -c %d "$WINEPREFIX")" "$(stat -c %i "$WINEPREFIX")")
+  compgen -G "/tmp/.wine-$(id -u)/$server/socket" >/dev/null || compgen -G "/tmp/wine-*/$server/socket" >/dev/null
+}
+
 measure 1920x1080 wine wine_measure
 
 # The requests the Windows program sends Wine's server while it ticks, from the server's own trace:
-# ten seconds of ticks, from eight seconds after the start.
+# ten seconds of ticks, from five seconds after its window shows, when the pointer has hidden.
 wine_requests() {
-  local work trace program from to
-  work=$(mktemp -d)
-  trace=$(mktemp)
-  mkdir -p "$work/zy"
-  cp "$windows_build/ombrik-countdown.exe" "$work/"
-  cp resources/opt.ini "$work/zy/"
+  local folder trace program from to
+  folder=$(mktemp -d -p "$work")
+  trace=$(mktemp -p "$work")
+  mkdir -p "$folder/zy"
+  cp "$windows_build/ombrik-countdown.exe" "$folder/"
+  cp resources/opt.ini "$folder/zy/"
   export WINEPREFIX=$PWD/$windows_build/wine-prefix-bench WINEDEBUG=-all
   /usr/lib/wine/wineserver -d1 -f -p 2>"$trace" &
-  sleep 1
-  LC_ALL=zh_CN.UTF-8 tools/wine.sh "$wine" "$work/ombrik-countdown.exe" >/dev/null 2>&1 &
+  wait_until "Wine server" 300 wine_server_listens
+  LC_ALL=zh_CN.UTF-8 tools/wine.sh "$wine" "$folder/ombrik-countdown.exe" >/dev/null 2>&1 &
   program=$!
-  sleep 8
+  # A start under qemu's emulator takes up to half a minute.
+  wait_until "window of the Windows program" 600 window_shown
+  sleep 5
   from=$(wc -l <"$trace")
   sleep 10
   to=$(wc -l <"$trace")
@@ -121,7 +162,6 @@ wine_requests() {
   wait "$program" 2>/dev/null || true
   /usr/lib/wine/wineserver -k
   awk -v pid="$program" -v from="$from" -v to="$to" -v per=10 -f bench/server-requests.awk "$trace"
-  rm -rf "$work" "$trace"
 }
 measure 1920x1080 wine wine_requests
 

@@ -4,6 +4,9 @@
 // Chinese zip tools store it, and also in UTF-8 in Info-ZIP's Unicode Path field (0x7075), for
 // the tools that read that field.
 //   zip-folder ZIP FOLDER      the zip holds FOLDER, under its own name, and all in it
+// It refuses, with a message and no zip left behind, what it cannot pack whole: a file it cannot
+// read, anything that is neither a file nor a folder, and sizes past the 32-bit fields of a zip
+// without Zip64.
 #include "core/text/Codepage936.h"
 
 #include <zlib.h>
@@ -38,21 +41,31 @@ struct Entry {
     std::uint16_t time = 0;
     std::uint16_t date = 0;
     std::uint32_t crc = 0;
-    std::uint32_t size = 0;
-    std::uint32_t compressedSize = 0;
-    std::uint32_t offset = 0;
+    std::uintmax_t size = 0;
+    std::uintmax_t compressedSize = 0;
+    std::uintmax_t offset = 0;
 };
 
-void put16(std::string& bytes, std::uint32_t value)
+// `value` as a field of `bytes` bytes, where it fits.
+std::uint32_t fitted(std::uintmax_t value, std::uintmax_t limit, const char* what)
 {
-    bytes += static_cast<char>(value & 0xff);
-    bytes += static_cast<char>(value >> 8 & 0xff);
+    if (value > limit)
+        throw std::runtime_error(std::string(what) + " is too large for a zip without Zip64");
+    return static_cast<std::uint32_t>(value);
 }
 
-void put32(std::string& bytes, std::uint32_t value)
+void put16(std::string& bytes, std::uintmax_t value, const char* what = "a field")
 {
-    put16(bytes, value & 0xffff);
-    put16(bytes, value >> 16);
+    const std::uint32_t field = fitted(value, 0xffff, what);
+    bytes += static_cast<char>(field & 0xff);
+    bytes += static_cast<char>(field >> 8 & 0xff);
+}
+
+void put32(std::string& bytes, std::uintmax_t value, const char* what = "a field")
+{
+    const std::uint32_t field = fitted(value, 0xffffffff, what);
+    put16(bytes, field & 0xffff);
+    put16(bytes, field >> 16);
 }
 
 std::uint32_t crcOf(const std::string& bytes)
@@ -73,7 +86,7 @@ std::string unicodePathField(const std::string& storedName, const std::string& u
     data += utf8Name;
     std::string field;
     put16(field, unicodePathTag);
-    put16(field, static_cast<std::uint32_t>(data.size()));
+    put16(field, data.size(), "a name");
     return field + data;
 }
 
@@ -120,16 +133,16 @@ std::string header(std::uint32_t signature, const Entry& entry, bool central)
     put16(bytes, entry.time);
     put16(bytes, entry.date);
     put32(bytes, entry.crc);
-    put32(bytes, entry.compressedSize);
-    put32(bytes, entry.size);
-    put16(bytes, static_cast<std::uint32_t>(entry.name.size()));
-    put16(bytes, static_cast<std::uint32_t>(entry.extra.size()));
+    put32(bytes, entry.compressedSize, "a file");
+    put32(bytes, entry.size, "a file");
+    put16(bytes, entry.name.size(), "a name");
+    put16(bytes, entry.extra.size(), "a name");
     if (central) {
         put16(bytes, 0);                            // comment
         put16(bytes, 0);                            // disk
         put16(bytes, 0);                            // internal attributes
         put32(bytes, entry.isFolder ? 0x10 : 0x20); // MS-DOS attributes: folder, or archive
-        put32(bytes, entry.offset);
+        put32(bytes, entry.offset, "the zip");
     }
     return bytes + entry.name + entry.extra;
 }
@@ -137,30 +150,30 @@ std::string header(std::uint32_t signature, const Entry& entry, bool central)
 std::string contentsOf(const fs::path& path)
 {
     std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    std::string contents{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (!file.is_open() || file.bad())
+        throw std::runtime_error("cannot read " + path.string());
+    return contents;
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+void pack(const fs::path& zipPath, const fs::path& given)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: zip-folder ZIP FOLDER\n");
-        return 2;
-    }
-    const fs::path folder = fs::path(argv[2]).lexically_normal();
+    const fs::path folder = given.lexically_normal();
     const fs::path base = folder.parent_path();
     std::vector<fs::path> paths{folder};
     for (const fs::directory_entry& item : fs::recursive_directory_iterator(folder))
         paths.push_back(item.path());
     std::sort(paths.begin(), paths.end());
 
-    std::ofstream zip(argv[1], std::ios::binary | std::ios::trunc);
+    std::ofstream zip(zipPath, std::ios::binary | std::ios::trunc);
     std::vector<Entry> entries;
-    std::uint32_t written = 0;
+    std::uintmax_t written = 0;
     for (const fs::path& path : paths) {
         Entry entry;
         entry.isFolder = fs::is_directory(path);
+        // A pipe or a device would be read for ever, a dangling link not at all.
+        if (!entry.isFolder && !fs::is_regular_file(path))
+            throw std::runtime_error(path.string() + " is neither a file nor a folder");
         const std::string utf8Name = fs::relative(path, base).generic_string() + (entry.isFolder ? "/" : "");
         entry.name = codepage936::fromUtf8(utf8Name);
         if (!isAscii(utf8Name))
@@ -172,13 +185,13 @@ int main(int argc, char* argv[])
             data = deflate(contents);
             entry.method = deflated;
             entry.crc = crcOf(contents);
-            entry.size = static_cast<std::uint32_t>(contents.size());
-            entry.compressedSize = static_cast<std::uint32_t>(data.size());
+            entry.size = contents.size();
+            entry.compressedSize = data.size();
         }
         entry.offset = written;
         const std::string local = header(0x04034b50, entry, false) + data;
         zip << local;
-        written += static_cast<std::uint32_t>(local.size());
+        written += local.size();
         entries.push_back(entry);
     }
     std::string directory;
@@ -188,15 +201,31 @@ int main(int argc, char* argv[])
     put32(end, 0x06054b50);
     put16(end, 0);
     put16(end, 0);
-    put16(end, static_cast<std::uint32_t>(entries.size()));
-    put16(end, static_cast<std::uint32_t>(entries.size()));
-    put32(end, static_cast<std::uint32_t>(directory.size()));
-    put32(end, written);
+    put16(end, entries.size(), "the number of files");
+    put16(end, entries.size(), "the number of files");
+    put32(end, directory.size(), "the zip");
+    put32(end, written, "the zip");
     put16(end, 0);
     zip << directory << end;
-    if (!zip.flush()) {
-        std::fprintf(stderr, "zip-folder: cannot write %s\n", argv[1]);
-        return 1;
+    if (!zip.flush())
+        throw std::runtime_error("cannot write " + zipPath.string());
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: zip-folder ZIP FOLDER\n");
+        return 2;
     }
-    return 0;
+    try {
+        pack(argv[1], argv[2]);
+        return 0;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "zip-folder: %s\n", error.what());
+    }
+    std::error_code ignored;
+    fs::remove(argv[1], ignored);
+    return 1;
 }

@@ -69,4 +69,21 @@ mkdir "$work/unpacked"
 (cd "$work/unpacked" && LC_ALL=C.UTF-8 unzip -q "$work/release.zip")
 cmp "$work/unpacked/ombrik-countdown-9.9.9/使用说明.txt" "$stage/使用说明.txt" || fail "使用说明.txt did not unpack under its name"
 cmp "$work/unpacked/ombrik-countdown-9.9.9/ombrik-countdown.exe" "$stage/ombrik-countdown.exe" || fail "the program unpacked otherwise"
-echo "PASS: the release zip's names"
+
+# What it cannot pack whole it refuses, naming it, and leaves no zip: a pipe (read for ever), a
+# link to nothing (read not at all).
+refuses() {
+  local what=$1 name=$2
+  rm -f "$work/refused.zip"
+  if "$zip_folder" "$work/refused.zip" "$stage" 2>"$work/refusal"; then
+    fail "packed a folder holding $what"
+  fi
+  grep -q "zip-folder: .*$name is neither a file nor a folder" "$work/refusal" || fail "no word of $what: $(cat "$work/refusal")"
+  [[ ! -e $work/refused.zip ]] || fail "left a zip behind for $what"
+  rm -f "$stage/$name"
+}
+mkfifo "$stage/pipe"
+refuses "a pipe" pipe
+ln -s "$work/nothing" "$stage/dangling"
+refuses "a dangling link" dangling
+echo "PASS: the release zip's names, and what it refuses"
