@@ -87,7 +87,7 @@ inline std::string encode(const QImage& picture, const Options& options = {})
         rgb.width(), rgb.height(),
         [&rgb, &options](int y, unsigned char* line) {
             const uchar* pixels = rgb.constScanLine(y);
-            for (int x = 0; x < rgb.width(); ++x) {
+            for (std::size_t x = 0; x < static_cast<std::size_t>(rgb.width()); ++x) {
                 if (options.grey)
                     line[x] = pixels[3 * x];
                 else

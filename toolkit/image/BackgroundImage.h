@@ -26,7 +26,7 @@ public:
     // Decodes a picture at least as large as the size given; a null image where it cannot.
     using Decoder = std::function<QImage(QIODevice& source, const QSize& atLeast)>;
 
-    BackgroundImage(QStringList pictures, QWidget* parent, Decoder decoder = jpegdecoder::decode);
+    BackgroundImage(QStringList files, QWidget* parent, Decoder decode = jpegdecoder::decode);
     ~BackgroundImage() override;
 
     // Starts decoding the picture for `size` ahead of the first paint at that size.

@@ -166,8 +166,8 @@ void readAveraged(jpeg_decompress_struct& info, QImage& upright, int orientation
     const unsigned height = info.output_height / down;
     JSAMPARRAY row = (*info.mem->alloc_sarray)(common, JPOOL_IMAGE, info.output_width * 4, 1);
     auto* sums = static_cast<std::uint32_t*>(
-        (*info.mem->alloc_large)(common, JPOOL_IMAGE, width * 3 * sizeof(std::uint32_t)));
-    std::memset(sums, 0, width * 3 * sizeof(std::uint32_t));
+        (*info.mem->alloc_large)(common, JPOOL_IMAGE, std::size_t{width} * 3 * sizeof(std::uint32_t)));
+    std::memset(sums, 0, std::size_t{width} * 3 * sizeof(std::uint32_t));
     const Placement placement = placementIn(upright, orientation);
     const std::uint32_t area = across * down;
     while (info.output_scanline < info.output_height) {
@@ -185,7 +185,7 @@ void readAveraged(jpeg_decompress_struct& info, QImage& upright, int orientation
             const auto average = [&](unsigned channel) { return (sums[x * 3 + channel] + area / 2) / area; };
             *target = 0xff000000u | average(2) << 16 | average(1) << 8 | average(0);
         }
-        std::memset(sums, 0, width * 3 * sizeof(std::uint32_t));
+        std::memset(sums, 0, std::size_t{width} * 3 * sizeof(std::uint32_t));
     }
 }
 

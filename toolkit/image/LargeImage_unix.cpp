@@ -60,8 +60,8 @@ void* mapAligned(std::size_t length, std::size_t alignment)
     if (before > 0)
         munmap(start, before);
     if (after > 0)
-        munmap(reinterpret_cast<void*>(aligned + length), after);
-    return reinterpret_cast<void*>(aligned);
+        munmap(reinterpret_cast<void*>(aligned + length), after); // NOLINT(performance-no-int-to-ptr): page arithmetic
+    return reinterpret_cast<void*>(aligned);                      // NOLINT(performance-no-int-to-ptr): page arithmetic
 }
 
 } // namespace
@@ -119,7 +119,7 @@ void largeimage::mapRowsAhead(const QImage& image, int top, int height)
         return;
     // From the start of its first page: advice is taken for whole pages only.
     const std::uintptr_t start = rows.from / pageSize() * pageSize();
-    auto* memory = reinterpret_cast<void*>(start);
+    auto* memory = reinterpret_cast<void*>(start); // NOLINT(performance-no-int-to-ptr): page arithmetic
     adviseHugePages(memory, rows.to - start);
     adviseMappingNow(memory, rows.to - start);
 }
@@ -130,6 +130,8 @@ void largeimage::releaseRows(const QImage& image, int top, int height)
     // Only the pages that lie wholly within the rows.
     const std::uintptr_t start = (rows.from + pageSize() - 1) / pageSize() * pageSize();
     const std::uintptr_t stop = rows.to / pageSize() * pageSize();
-    if (start < stop)
-        madvise(reinterpret_cast<void*>(start), stop - start, MADV_DONTNEED);
+    if (start >= stop)
+        return;
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): page arithmetic
+    madvise(reinterpret_cast<void*>(start), stop - start, MADV_DONTNEED);
 }

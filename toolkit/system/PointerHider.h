@@ -17,7 +17,7 @@ public:
     // Hidden at the first whole second this long after the last input, give or take half a second.
     static constexpr int stillMilliseconds = 3000;
 
-    PointerHider(QWidget* window, std::function<bool()> keepShown);
+    PointerHider(QWidget* hiddenOver, std::function<bool()> keepPointerShown);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -42,7 +42,7 @@ void writeStripes(const std::filesystem::path& path, const QColor& first, const 
 {
     const std::string jpeg = jpegfile::encode(200, 120, [&](int y, unsigned char* row) {
         const QColor color = y % 20 < 10 ? first : second;
-        for (int x = 0; x < 200; ++x) {
+        for (std::size_t x = 0; x < 200; ++x) {
             row[3 * x] = static_cast<unsigned char>(color.red());
             row[3 * x + 1] = static_cast<unsigned char>(color.green());
             row[3 * x + 2] = static_cast<unsigned char>(color.blue());

@@ -13,7 +13,7 @@ QString writtenPicture(const TemporaryFolder& folder, const QColor& colour)
 {
     QImage image(64, 64, QImage::Format_ARGB32);
     image.fill(colour);
-    const QString fileName = QString::fromStdU16String((folder / "icon.png").u16string());
+    QString fileName = QString::fromStdU16String((folder / "icon.png").u16string());
     image.save(fileName);
     return fileName;
 }

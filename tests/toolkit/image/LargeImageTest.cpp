@@ -51,6 +51,7 @@ private slots:
         const std::uintptr_t allocationEnd = (end + hugePage - 1) / hugePage * hugePage;
 
         std::vector<unsigned char> resident((allocationEnd - lastPage) / pageSize);
+        // NOLINTNEXTLINE(performance-no-int-to-ptr): page arithmetic
         QCOMPARE(mincore(reinterpret_cast<void*>(lastPage), allocationEnd - lastPage, resident.data()), 0);
         QVERIFY(resident.front() & 1);
         QCOMPARE(std::count_if(resident.begin() + 1, resident.end(), [](unsigned char page) { return page & 1; }), 0);
@@ -73,6 +74,7 @@ private slots:
         const std::size_t pages = (start + length - firstPage) / pageSize;
         std::vector<unsigned char> resident(pages);
         // Pages that are not mapped at all.
+        // NOLINTNEXTLINE(performance-no-int-to-ptr): page arithmetic
         QCOMPARE(mincore(reinterpret_cast<void*>(firstPage), pages * pageSize, resident.data()), -1);
         QCOMPARE(errno, ENOMEM);
     }
