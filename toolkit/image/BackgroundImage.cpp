@@ -134,7 +134,7 @@ const QImage& BackgroundImage::decodedPicture()
     if (!decoded)
         decoded = decoding.valid() ? decoding.get() : decodeFirst(pictures, preparedSize, decoder);
     if (!decoded->refusal.isEmpty() && decoded->refusal != std::exchange(loggedRefusal, decoded->refusal))
-        qCWarning(lcCountdown, "The picture %s is not used: the next one is shown", qPrintable(decoded->refusal));
+        qCWarning(lcCountdown, "The picture %s is not used: the next one is shown", qUtf8Printable(decoded->refusal));
     if (!shown) {
         shown = decoded->source;
     } else if (*shown != decoded->source) {

@@ -52,7 +52,7 @@ QDBusMessage desktopCall(const QString& method, const QVariantList& arguments)
 void warnNotInhibited(const QString& why)
 {
     qCWarning(lcCountdown, "The desktop's screen saver could not be inhibited (%s): it may blank the screen",
-              qPrintable(why));
+              qUtf8Printable(why));
 }
 
 // Asked without waiting, so that a slow or absent desktop service never holds up the first frame.

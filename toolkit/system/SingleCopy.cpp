@@ -46,7 +46,7 @@ QString SingleCopy::nameFor(const QString& folder)
 
 SingleCopy::Error SingleCopy::fail(Error error, const QString& what, const QString& why)
 {
-    qCWarning(lcCountdown, "%s could not be made (%s): %s", qPrintable(what), qPrintable(why),
+    qCWarning(lcCountdown, "%s could not be made (%s): %s", qUtf8Printable(what), qUtf8Printable(why),
               error == Error::LockError ? "every copy of this folder runs"
                                         : "a later start waits for this copy to end");
     m_error = error;

@@ -42,7 +42,7 @@ QString runtimeFolder()
         folder = QDir::tempPath();
     qCWarning(lcCountdown,
               "No runtime folder of the user's own (XDG_RUNTIME_DIR %s): the single-copy lock goes into %s",
-              named.isEmpty() ? "is not set" : "names no folder of the user's", qPrintable(folder));
+              named.isEmpty() ? "is not set" : "names no folder of the user's", qUtf8Printable(folder));
     return folder;
 }
 

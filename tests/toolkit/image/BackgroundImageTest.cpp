@@ -66,16 +66,16 @@ private slots:
         writeStripes(school, Qt::red, Qt::blue);
         const QString schoolName = QString::fromStdU16String(school.u16string());
         const LogLines log;
-        QWidget parent;
-        BackgroundImage background({schoolName, QStringLiteral(":/background.jpg")}, &parent,
+        QWidget window;
+        window.setWindowFlags(Qt::FramelessWindowHint);
+        window.resize(320, 400);
+        BackgroundImage background({schoolName, QStringLiteral(":/background.jpg")}, &window,
                                    [&](QIODevice& source, const QSize& atLeast) {
-                                       if (static_cast<QFile&>(source).fileName() == schoolName)
+                                       // The school's file, not the built-in resource.
+                                       if (!static_cast<QFile&>(source).fileName().startsWith(QLatin1Char(':')))
                                            throw std::bad_alloc();
                                        return jpegdecoder::decode(source, atLeast);
                                    });
-        QWidget& window = parent;
-        window.setWindowFlags(Qt::FramelessWindowHint);
-        window.resize(160, 120);
         background.resize(window.size());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -84,7 +84,8 @@ private slots:
             return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
         };
         const QImage ours = stretchedInOnePiece(QStringLiteral(":/background.jpg"), window.size(), 1);
-        QCOMPARE(firstDifference(shown(), ours), QString());
+        // The first window of a program under Wine may be drawn a moment after it is exposed.
+        QTRY_COMPARE(firstDifference(shown(), ours), QString());
         background.repaint(10, 10, 50, 30);
         QCOMPARE(firstDifference(shown(), ours), QString());
         QCOMPARE(log.lines.size(), 1);
