@@ -2,9 +2,12 @@
 
 #include "core/time/Clock.h"
 #include "core/text/Codepage936.h"
+#include "core/text/ConvertError.h"
 #include "core/countdown/Countdown.h"
 #include "core/time/DateTimeFormat.h"
 #include "core/text/IntegerText.h"
+#include "core/settings/Settings.h"
+#include "core/settings/SettingsAdvice.h"
 #include "core/settings/SettingsFile.h"
 #include "core/settings/SettingsKeys.h"
 #include "core/text/Text.h"
@@ -14,6 +17,7 @@
 #include "toolkit/dialogs/MessageDialog.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QTimer>
@@ -86,6 +90,15 @@ void applyFontName(Label& label, const std::string& name)
         label.setFontName(codepage936::cutUtf8(name, maxFaceBytes));
 }
 
+// The settings the program ships, built in, for a file that cannot be read or made.
+std::string shippedSettings()
+{
+    QFile shipped(QStringLiteral(":/opt.ini"));
+    shipped.open(QIODevice::ReadOnly);
+    const QByteArray bytes = shipped.readAll();
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
 // A plain box with the application title as caption.
 void inform(const std::string& text)
 {
@@ -104,7 +117,7 @@ std::string numberText(std::int32_t value)
 struct EditorKey {
     const char* key;
     int loadingPlace;
-    void (*load)(TForm1& form, const SettingsFile& settings, const DateTimeFormat& forms);
+    void (*load)(TForm1& form, const Settings& settings, const DateTimeFormat& forms);
     std::string (*value)(const TForm1& form, const DateTimeFormat& forms);
 };
 
@@ -112,64 +125,64 @@ const std::array<EditorKey, 12>& editorKeys()
 {
     static const std::array<EditorKey, 12> rows{{
         {keys::titleText, 0,
-         [](TForm1& form, const SettingsFile& settings, const DateTimeFormat&) {
+         [](TForm1& form, const Settings& settings, const DateTimeFormat&) {
              form.Edit1->setText(QString::fromStdString(settings.read(keys::titleText)));
          },
          [](const TForm1& form, const DateTimeFormat&) { return text::trim(form.Edit1->text().toStdString()); }},
         {keys::titleSize, 1,
-         [](TForm1& form, const SettingsFile& settings, const DateTimeFormat&) {
+         [](TForm1& form, const Settings& settings, const DateTimeFormat&) {
              form.RzSpinner1->setValue(settings.readNumber(keys::titleSize));
          },
          [](const TForm1& form, const DateTimeFormat&) { return numberText(form.RzSpinner1->value()); }},
         {keys::titleColor, 5,
-         [](TForm1& form, const SettingsFile& settings, const DateTimeFormat&) {
+         [](TForm1& form, const Settings& settings, const DateTimeFormat&) {
              form.RzColorEdit1->setSelectedColor(settings.readNumber(keys::titleColor));
          },
          [](const TForm1& form, const DateTimeFormat&) { return numberText(form.RzColorEdit1->selectedColor()); }},
         {keys::titleFontName, 7,
-         [](TForm1& form, const SettingsFile& settings, const DateTimeFormat&) {
+         [](TForm1& form, const Settings& settings, const DateTimeFormat&) {
              form.RzFontComboBox1->setFontName(settings.read(keys::titleFontName));
          },
          [](const TForm1& form, const DateTimeFormat&) { return form.RzFontComboBox1->fontName(); }},
         {keys::titleTop, 2,
-         [](TForm1& form, const SettingsFile& settings, const DateTimeFormat&) {
+         [](TForm1& form, const Settings& settings, const DateTimeFormat&) {
              form.RzSpinner3->setValue(settings.readNumber(keys::titleTop));
          },
          [](const TForm1& form, const DateTimeFormat&) { return numberText(form.RzSpinner3->value()); }},
         {keys::countdownSize, 3,
-         [](TForm1& form, const SettingsFile& settings, const DateTimeFormat&) {
+         [](TForm1& form, const Settings& settings, const DateTimeFormat&) {
              form.RzSpinner2->setValue(settings.readNumber(keys::countdownSize));
          },
          [](const TForm1& form, const DateTimeFormat&) { return numberText(form.RzSpinner2->value()); }},
         {keys::countdownColor, 6,
-         [](TForm1& form, const SettingsFile& settings, const DateTimeFormat&) {
+         [](TForm1& form, const Settings& settings, const DateTimeFormat&) {
              form.RzColorEdit2->setSelectedColor(settings.readNumber(keys::countdownColor));
          },
          [](const TForm1& form, const DateTimeFormat&) { return numberText(form.RzColorEdit2->selectedColor()); }},
         {keys::countdownFontName, 8,
-         [](TForm1& form, const SettingsFile& settings, const DateTimeFormat&) {
+         [](TForm1& form, const Settings& settings, const DateTimeFormat&) {
              form.RzFontComboBox2->setFontName(settings.read(keys::countdownFontName));
          },
          [](const TForm1& form, const DateTimeFormat&) { return form.RzFontComboBox2->fontName(); }},
         {keys::countdownTop, 4,
-         [](TForm1& form, const SettingsFile& settings, const DateTimeFormat&) {
+         [](TForm1& form, const Settings& settings, const DateTimeFormat&) {
              form.RzSpinner4->setValue(settings.readNumber(keys::countdownTop));
          },
          [](const TForm1& form, const DateTimeFormat&) { return numberText(form.RzSpinner4->value()); }},
         {keys::endText, 9,
-         [](TForm1& form, const SettingsFile& settings, const DateTimeFormat&) {
+         [](TForm1& form, const Settings& settings, const DateTimeFormat&) {
              form.Edit2->setText(QString::fromStdString(settings.read(keys::endText)));
          },
          [](const TForm1& form, const DateTimeFormat&) { return text::trim(form.Edit2->text().toStdString()); }},
         {keys::endDate, 10,
-         [](TForm1& form, const SettingsFile& settings, const DateTimeFormat& forms) {
+         [](TForm1& form, const Settings& settings, const DateTimeFormat& forms) {
              form.DateTimePicker1->setDate(forms.readDate(settings.read(keys::endDate)));
          },
          [](const TForm1& form, const DateTimeFormat& forms) {
              return forms.formatDate(form.DateTimePicker1->value());
          }},
         {keys::endTime, 11,
-         [](TForm1& form, const SettingsFile& settings, const DateTimeFormat& forms) {
+         [](TForm1& form, const Settings& settings, const DateTimeFormat& forms) {
              form.DateTimePicker2->setTime(forms.readTime(settings.read(keys::endTime)));
          },
          [](const TForm1& form, const DateTimeFormat& forms) {
@@ -406,31 +419,51 @@ void TForm1::FormKeyPress(char& key)
         Application::terminate();
 }
 
+// The settings file is read once, at the first need (the first change of size comes before the
+// window is shown): a file that cannot be read or made gives the shipped settings, and that is
+// said once, by FormShow.
+const Settings& TForm1::storedSettings()
+{
+    if (!loadedSettings)
+        loadedSettings = Settings::load(SettingsFile::defaultPath(), shippedSettings());
+    return *loadedSettings;
+}
+
 void TForm1::FormShow()
 {
+    if (storedSettings().problem() != FileProblem::None)
+        inform(settingsadvice::unusableFile(storedSettings()));
     Action1Execute();
     Action2Execute();
     dropRestOnFailure([&] {
-        const SettingsFile settings;
+        const Settings& settings = storedSettings();
         EndDateText = settings.read(keys::endDate);
         EndTimeText = settings.read(keys::endTime);
         EndTitleText = text::expandLineBreaks(settings.read(keys::endText));
     });
+    // An end moment the load has already reported is not reported again by the tick.
+    if (endMomentReported)
+        reportedEndMoment = EndDateText + ' ' + EndTimeText;
+    shown = true;
     // Ticking starts only now, since a tick before this would find no end moment; and at once, so
     // that the countdown is there when the window is first seen.
     Timer1->setEnabled(true);
     tick();
 }
 
+// After the start, a change of size applies the looks as the file holds them then: one edited by
+// hand shows at the next change of size.
 void TForm1::FormResize()
 {
+    if (loadedSettings && shown)
+        loadedSettings = loadedSettings->reread();
     Action1Execute();
 }
 
 void TForm1::Action1Execute()
 {
     dropRestOnFailure([&] {
-        const SettingsFile settings;
+        const Settings& settings = storedSettings();
         Label2->setTop(settings.readNumber(keys::titleTop));
         Label2->setFontColor(settings.readNumber(keys::titleColor));
         Label2->setFontSize(settings.readNumber(keys::titleSize));
@@ -444,29 +477,48 @@ void TForm1::Action1Execute()
 
 void TForm1::Action2Execute()
 {
-    const SettingsFile settings;
+    const Settings& settings = storedSettings();
     const DateTimeFormat& forms = DateTimeFormat::user();
     Label2->setCaption(text::expandLineBreaks(settings.read(keys::titleText)));
     for (auto& [key, value] : editorValues())
         unloadedEditors.emplace(std::move(key), std::move(value));
+    const char* loading = nullptr;
     try {
         for (const EditorKey* row : inLoadingOrder()) {
+            loading = row->key;
             row->load(*this, settings, forms);
             unloadedEditors.erase(row->key);
         }
     } catch (...) {
-        inform("有错!请查验。");
+        // The load stops at the first value its editor cannot take: the report names it.
+        endMomentReported = loading == keys::endDate || loading == keys::endTime;
+        inform(loading ? settingsadvice::badValue(settings, loading) : std::string(settingsadvice::loadFailed));
     }
 }
 
+// A tick whose end moment cannot be counted shows the countdown's placeholder, keeps both labels
+// centred, and reports in words the user can act on.
 void TForm1::tick()
 {
     try {
         Timer1Timer();
         reportedEndMoment.reset();
-    } catch (const std::exception& error) {
-        reportTickError(error.what());
+    } catch (const std::exception&) {
+        Label14->setCaption(countdown::placeholderText);
+        centreLabels();
+        reportTickError(tickErrorText());
     }
+}
+
+std::string TForm1::tickErrorText()
+{
+    try {
+        countdown::endMoment(EndDateText, EndTimeText);
+    } catch (const ConvertError&) {
+        return settingsadvice::endMomentUnreadable(storedSettings(), EndDateText, EndTimeText);
+    }
+    return settingsadvice::endMomentTooFar(storedSettings(), EndDateText, EndTimeText,
+                                           countdown::lastCountableDate(Clock::now()));
 }
 
 // While a tick's report is on screen, later failing ticks open none, whatever their text (a count
@@ -486,7 +538,7 @@ void TForm1::reportTickError(const std::string& message)
     }
     reportedEndMoment = endMoment;
     tickReportOpen = true;
-    Application::reportError(message);
+    messagedialog::reportError(Application::title(), message);
     tickReportOpen = false;
 }
 
@@ -495,7 +547,7 @@ void TForm1::Timer1Timer()
     const DateTime now = Clock::now();
     const DateTime end = countdown::endMoment(EndDateText, EndTimeText);
     // The count goes through the hidden label's text and back: a distance beyond the 32-bit range
-    // fails there, unguarded, with the standard report ("'…' is not a valid integer value").
+    // fails there, and the tick's own report says so.
     Label1->setCaption(std::to_string(countdown::distanceInSeconds(end, now)));
     const std::int32_t seconds = integertext::toInt32(Label1->caption());
     dropRestOnFailure([&] { Label14->setCaption(countdown::countdownText(seconds)); });
@@ -506,6 +558,11 @@ void TForm1::Timer1Timer()
         Label14->hide();
         Label2->setCaption(EndTitleText);
     }
+    centreLabels();
+}
+
+void TForm1::centreLabels()
+{
     Label14->setLeft((width() - Label14->width()) / 2);
     Label2->setLeft((width() - Label2->width()) / 2);
 }
@@ -551,24 +608,38 @@ ProfileFile::Values TForm1::valuesToSave() const
     return values;
 }
 
-// The end moment the pickers would save, as the tick reads it from the next start on: one that it
-// cannot count down to (a year typed 2207 for 2027) would leave the display dead from then on.
-void TForm1::checkEndMomentCountable() const
+// Why the end moment the pickers would save cannot be, as the tick reads it from the next start
+// on; nothing where it can. One the tick cannot count down to (a year typed 2207 for 2027) would
+// leave the display without its countdown from then on.
+std::optional<std::string> TForm1::endMomentRefusal() const
 {
     const DateTimeFormat& forms = DateTimeFormat::user();
-    countdown::remainingSeconds(forms.formatDate(DateTimePicker1->value()), forms.formatTime(DateTimePicker2->value()),
-                                Clock::now());
+    const std::string date = forms.formatDate(DateTimePicker1->value());
+    const std::string time = forms.formatTime(DateTimePicker2->value());
+    const DateTime now = Clock::now();
+    try {
+        countdown::remainingSeconds(date, time, now);
+    } catch (const ConvertError&) {
+        return settingsadvice::saveTooFar(date, time, countdown::lastCountableDate(now));
+    }
+    return std::nullopt;
 }
 
 void TForm1::RzButton1Click()
 {
+    const std::filesystem::path path = SettingsFile::defaultPath();
     try {
-        checkEndMomentCountable();
-        SettingsFile().write(valuesToSave());
+        if (const std::optional<std::string> refusal = endMomentRefusal()) {
+            inform(*refusal);
+            return;
+        }
+        SettingsFile(path).write(valuesToSave());
         inform("保存成功！软件即将关闭，请重新打开。");
         Application::terminate();
+    } catch (const FileWriteError& error) {
+        inform(settingsadvice::saveFailure(error.problem(), path));
     } catch (...) {
-        inform("保存失败！请查验。");
+        inform(settingsadvice::saveFailure(FileProblem::Other, path));
     }
 }
 

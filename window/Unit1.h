@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include "core/settings/ProfileFile.h"
+#include "core/settings/Settings.h"
 
 #include <map>
 #include <optional>
@@ -114,14 +115,20 @@ private:
     void setPanelTabOrder();
     void followScreen(QScreen* screen);
     void fillScreen();
+    const Settings& storedSettings();
     void tick();
+    std::string tickErrorText();
+    void centreLabels();
     void reportTickError(const std::string& message);
     bool isOnScreen() const;
     ProfileFile::Values editorValues() const;
     ProfileFile::Values valuesToSave() const;
-    void checkEndMomentCountable() const;
+    std::optional<std::string> endMomentRefusal() const;
 
     QMetaObject::Connection screenGeometryChanges; // of the screen the window fills
+    std::optional<Settings> loadedSettings;
+    bool endMomentReported = false; // the load has reported the stored end moment
+    bool shown = false;             // FormShow has run
     bool tickReportOpen = false;
     std::optional<std::string> reportedEndMoment; // the end texts of the last tick report, until a tick succeeds
     std::optional<std::string> waitingTickReport;

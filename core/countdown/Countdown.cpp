@@ -62,4 +62,10 @@ bool hasEnded(std::int32_t seconds, std::string_view endDate, std::string_view e
     return Clock::now() - end > 0;
 }
 
+CivilDate lastCountableDate(DateTime now)
+{
+    constexpr double countableDays = 2147483647.0 / datetime::secondsPerDay;
+    return datetime::decodeDate(now + countableDays - 1);
+}
+
 } // namespace countdown

@@ -39,6 +39,12 @@ std::string fieldText(std::int32_t number);
 // For example "01天02小时03分04秒".
 std::string countdownText(std::int32_t seconds);
 
+// What the countdown's place shows while the end moment cannot be counted: the text's own form.
+inline constexpr char placeholderText[] = "--天--小时--分--秒";
+
+// The last day whose every moment lies near enough to `now` to be counted down to.
+CivilDate lastCountableDate(DateTime now);
+
 // Ended at zero seconds left; otherwise once the clock has passed the end moment.
 bool hasEnded(std::int32_t seconds, std::string_view endDate, std::string_view endTime);
 

@@ -1,6 +1,7 @@
 #include "core/io/AtomicFile.h"
 
 #include "core/io/AtomicFile_p.h"
+#include "core/io/FileError.h"
 
 #include <algorithm>
 #include <atomic>
@@ -19,9 +20,9 @@ constexpr char newFileMark[] = ".new-";
 
 namespace internal {
 
-void fail(const std::string& what)
+void fail(FileProblem problem, const std::string& what)
 {
-    throw std::runtime_error(what);
+    throw FileError(problem, what);
 }
 
 std::filesystem::path newFileName(const std::filesystem::path& target, unsigned long process)
@@ -65,7 +66,7 @@ std::filesystem::path linkTarget(const std::filesystem::path& path)
     std::filesystem::path target = path;
     for (int links = 0; std::filesystem::is_symlink(target); ++links) {
         if (links == 40)
-            fail("too many symbolic links at " + path.string());
+            fail(FileProblem::Other, "too many symbolic links at " + path.string());
         const std::filesystem::path next = std::filesystem::read_symlink(target);
         target = next.is_absolute() ? next : target.parent_path() / next;
     }

@@ -8,7 +8,7 @@
 // the old file or the new one, never a mix, and a failure leaves no new file behind.
 // A symbolic link is followed: the file it points to is replaced, in that file's folder, and the
 // link stays. Never creates a folder, and never replaces a read-only file.
-// Throws std::runtime_error on any failure.
+// Throws FileError on any failure.
 namespace atomicfile {
 
 void replace(const std::filesystem::path& path, std::string_view contents);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/io/FileProblem.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -8,7 +10,9 @@
 // what those share with the rest (AtomicFile.cpp).
 namespace atomicfile::internal {
 
-[[noreturn]] void fail(const std::string& what);
+[[noreturn]] void fail(FileProblem problem, const std::string& what);
+// Fails with the system's last error, read before anything else can change it.
+[[noreturn]] void failWithSystemError(const std::string& what);
 
 // The name of a new file for `target`: the target's own, a mark, the saving process and a count.
 std::filesystem::path newFileName(const std::filesystem::path& target, unsigned long process);

@@ -10,14 +10,13 @@
 
 namespace atomicfile::internal {
 
-namespace {
+namespace {} // namespace
 
-std::string systemError(const std::string& what)
+void failWithSystemError(const std::string& what)
 {
-    return what + ": " + std::strerror(errno);
+    const FileProblem problem = fileproblem::lastSystemError();
+    fail(problem, what + ": " + std::strerror(errno));
 }
-
-} // namespace
 
 unsigned long currentProcess()
 {
@@ -62,12 +61,13 @@ public:
         }
         if (descriptor < 0) {
             name.clear();
-            fail(systemError("cannot create a new file beside " + target.string()));
+            failWithSystemError("cannot create a new file beside " + target.string());
         }
         if (flock(descriptor, LOCK_EX) != 0) {
-            const std::string error = systemError("cannot lock the new file");
+            const FileProblem problem = fileproblem::lastSystemError();
+            const std::string error = std::string("cannot lock the new file: ") + std::strerror(errno);
             discard();
-            fail(error);
+            fail(problem, error);
         }
     }
     ~TemporaryFile()
@@ -81,17 +81,17 @@ public:
     void write(std::string_view contents, mode_t mode)
     {
         if (fchmod(descriptor, mode) != 0)
-            fail(systemError("cannot set the mode of the new file"));
+            failWithSystemError("cannot set the mode of the new file");
         while (!contents.empty()) {
             const ssize_t written = ::write(descriptor, contents.data(), contents.size());
             if (written < 0 && errno == EINTR)
                 continue;
             if (written <= 0)
-                fail(systemError("cannot write the new file"));
+                failWithSystemError("cannot write the new file");
             contents.remove_prefix(static_cast<std::size_t>(written));
         }
         if (fsync(descriptor) != 0)
-            fail(systemError("cannot flush the new file"));
+            failWithSystemError("cannot flush the new file");
     }
 
     // Renamed while still open and locked, so that no other save takes it for a leftover.
@@ -100,7 +100,7 @@ public:
         if (name.empty())
             giveName(target);
         if (rename(name.c_str(), target.c_str()) != 0)
-            fail(systemError("cannot replace " + target.string()));
+            failWithSystemError("cannot replace " + target.string());
         committed = true;
         close();
         syncFolder(target.parent_path());
@@ -112,7 +112,7 @@ private:
         const std::string wanted = newFileName(target, currentProcess()).string();
         const std::string self = "/proc/self/fd/" + std::to_string(descriptor);
         if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, wanted.c_str(), AT_SYMLINK_FOLLOW) != 0)
-            fail(systemError("cannot name the new file " + wanted));
+            failWithSystemError("cannot name the new file " + wanted);
         name = wanted;
     }
 
@@ -153,10 +153,10 @@ mode_t checkReplaceable(const std::filesystem::path& path)
     if (stat(path.c_str(), &status) != 0)
         return 0644;
     if (!S_ISREG(status.st_mode))
-        fail(path.string() + " is not a file");
+        fail(FileProblem::NotAFile, path.string() + " is not a file");
     // A rename would replace a read-only file, even for root: honour the file's own protection.
     if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-        fail(path.string() + " is read-only");
+        fail(FileProblem::ReadOnly, path.string() + " is read-only");
     return status.st_mode & 07777;
 }
 

@@ -6,6 +6,13 @@
 
 namespace atomicfile::internal {
 
+void failWithSystemError(const std::string& what)
+{
+    const DWORD error = GetLastError();
+    const FileProblem problem = fileproblem::lastSystemError();
+    fail(problem, what + ": error " + std::to_string(error));
+}
+
 unsigned long currentProcess()
 {
     return GetCurrentProcessId();
@@ -41,7 +48,7 @@ public:
                 break;
         }
         if (handle == INVALID_HANDLE_VALUE)
-            fail("cannot create a new file beside " + target.string());
+            failWithSystemError("cannot create a new file beside " + target.string());
     }
     ~TemporaryFile()
     {
@@ -58,18 +65,18 @@ public:
             DWORD written = 0;
             const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(contents.size(), 1 << 20));
             if (!WriteFile(handle, contents.data(), chunk, &written, nullptr) || written == 0)
-                fail("cannot write " + name.string());
+                failWithSystemError("cannot write " + name.string());
             contents.remove_prefix(written);
         }
         if (!FlushFileBuffers(handle))
-            fail("cannot flush " + name.string());
+            failWithSystemError("cannot flush " + name.string());
         close();
     }
 
     void moveOver(const std::filesystem::path& target)
     {
         if (!MoveFileExW(name.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            fail("cannot replace " + target.string());
+            failWithSystemError("cannot replace " + target.string());
         committed = true;
     }
 
@@ -89,8 +96,12 @@ private:
 void checkReplaceable(const std::filesystem::path& path)
 {
     const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
-        fail(path.string() + " is read-only");
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        fail(FileProblem::NotAFile, path.string() + " is a folder");
+    if (attributes & FILE_ATTRIBUTE_READONLY)
+        fail(FileProblem::ReadOnly, path.string() + " is read-only");
 }
 
 } // namespace

@@ -1,15 +1,23 @@
 #pragma once
 
+#include "core/io/FileProblem.h"
+
+#include <cstddef>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 // Reading a file that may be anything: the settings path can hold a folder, a FIFO or a device
-// as well as a file, and a read must neither block nor fail on them.
+// as well as a file, and a read must neither block nor fail on them, nor read without end.
 namespace regularfile {
 
-// The whole contents of a regular file (after following links); nothing for an absent path and
-// for anything that is not a regular file, which is opened without waiting for a writer.
-std::optional<std::string> read(const std::filesystem::path& path);
+struct Contents {
+    std::string bytes;
+    FileProblem problem = FileProblem::None;
+};
+
+// The whole contents of a regular file (after following links) of at most `limit` bytes, or why
+// there are none: Missing for an absent path, NotAFile for anything that is not a regular file
+// (opened without waiting for a writer), TooLarge past the limit, read no further than it.
+Contents read(const std::filesystem::path& path, std::size_t limit);
 
 } // namespace regularfile

@@ -23,18 +23,27 @@ public:
     int value;
 };
 
+Contents failed(FileProblem problem)
+{
+    return Contents{{}, problem};
+}
+
 } // namespace
 
-std::optional<std::string> read(const std::filesystem::path& path)
+Contents read(const std::filesystem::path& path, std::size_t limit)
 {
     // Without O_NONBLOCK, opening a FIFO waits for a writer.
     const Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.value < 0)
-        return std::nullopt;
+    if (file.value < 0) {
+        if (errno == ENOENT)
+            return failed(FileProblem::Missing);
+        const FileProblem problem = fileproblem::lastSystemError();
+        return failed(problem == FileProblem::Other ? FileProblem::NotAFile : problem);
+    }
     struct stat status {};
     if (fstat(file.value, &status) != 0 || !S_ISREG(status.st_mode))
-        return std::nullopt;
-    std::string contents;
+        return failed(FileProblem::NotAFile);
+    Contents contents;
     char buffer[16384];
     for (;;) {
         const ssize_t count = ::read(file.value, buffer, sizeof buffer);
@@ -43,8 +52,10 @@ std::optional<std::string> read(const std::filesystem::path& path)
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
-            return std::nullopt;
-        contents.append(buffer, static_cast<std::size_t>(count));
+            return failed(fileproblem::lastSystemError());
+        contents.bytes.append(buffer, static_cast<std::size_t>(count));
+        if (contents.bytes.size() > limit)
+            return failed(FileProblem::TooLarge);
     }
 }
 

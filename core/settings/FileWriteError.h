@@ -1,10 +1,9 @@
 #pragma once
 
-#include <stdexcept>
-#include <string>
+#include "core/io/FileError.h"
 
-// A settings file that could not be written; the message names the file.
-class FileWriteError : public std::runtime_error {
+// A settings file that could not be written; the message names the file, the problem says why.
+class FileWriteError : public FileError {
 public:
-    using std::runtime_error::runtime_error;
+    using FileError::FileError;
 };

@@ -3,6 +3,7 @@
 #include "core/text/Ascii.h"
 #include "core/io/AtomicFile.h"
 #include "core/settings/ProfileText.h"
+#include "core/io/FileError.h"
 #include "core/io/RegularFile.h"
 
 #include <algorithm>
@@ -179,16 +180,15 @@ bool holdsLineBreak(std::string_view value)
 }
 
 // The file's bytes as they stand: none when there is no file, a failure when the path holds
-// something that is not a regular file.
+// something that is not a regular file or cannot be read.
 std::string currentBytes(const std::filesystem::path& path)
 {
-    std::error_code error;
-    if (std::filesystem::status(path, error).type() == std::filesystem::file_type::not_found)
+    regularfile::Contents contents = regularfile::read(path, ProfileFile::maxFileBytes);
+    if (contents.problem == FileProblem::Missing)
         return {};
-    auto bytes = regularfile::read(path);
-    if (!bytes)
-        throw std::runtime_error("not a regular file");
-    return std::move(*bytes);
+    if (contents.problem != FileProblem::None)
+        throw FileError(contents.problem, "cannot read " + pathText(path));
+    return std::move(contents.bytes);
 }
 
 } // namespace
@@ -198,10 +198,10 @@ ProfileFile::ProfileFile(std::filesystem::path path) : m_path(std::move(path))
 
 std::string ProfileFile::readString(std::string_view section, std::string_view key, std::string_view defaultValue) const
 {
-    const auto bytes = regularfile::read(m_path);
-    if (!bytes)
+    const regularfile::Contents contents = regularfile::read(m_path, maxFileBytes);
+    if (contents.problem != FileProblem::None)
         return std::string(defaultValue);
-    return readStringIn(*bytes, section, key, defaultValue);
+    return readStringIn(contents.bytes, section, key, defaultValue);
 }
 
 std::string ProfileFile::readStringIn(std::string_view fileBytes, std::string_view section, std::string_view key,
@@ -233,13 +233,17 @@ std::optional<std::string> ProfileFile::withStrings(std::string_view fileBytes, 
 
 void ProfileFile::writeStrings(std::string_view section, const Values& values) const
 {
+    FileProblem problem = FileProblem::Other;
     try {
         if (const auto bytes = withStrings(currentBytes(m_path), section, values)) {
             atomicfile::replace(m_path, *bytes);
             return;
         }
+        problem = FileProblem::Unencodable;
+    } catch (const FileError& error) {
+        problem = error.problem();
     } catch (const std::exception&) {}
-    throw FileWriteError("Unable to write to " + pathText(m_path));
+    throw FileWriteError(problem, "Unable to write to " + pathText(m_path));
 }
 
 void ProfileFile::createIfMissing(std::string_view bytes) const
@@ -250,7 +254,9 @@ void ProfileFile::createIfMissing(std::string_view bytes) const
     try {
         std::filesystem::create_directory(m_path.parent_path());
         atomicfile::replace(m_path, bytes);
-    } catch (const std::exception&) {
-        throw FileWriteError("Unable to write to " + pathText(m_path));
+    } catch (const FileError& failure) {
+        throw FileWriteError(failure.problem(), "Unable to write to " + pathText(m_path));
+    } catch (const std::filesystem::filesystem_error& failure) {
+        throw FileWriteError(fileproblem::fromErrorCode(failure.code()), "Unable to write to " + pathText(m_path));
     }
 }

@@ -21,12 +21,15 @@ public:
     using Values = std::vector<std::pair<std::string, std::string>>;
 
     static constexpr std::size_t maxValueBytes = 2047;
+    // Larger files are neither read nor written: twelve keys take a few hundred bytes, and reading a
+    // file of hundreds of megabytes would hold up the start for many seconds.
+    static constexpr std::size_t maxFileBytes = 16 << 20;
 
     explicit ProfileFile(std::filesystem::path path);
 
     const std::filesystem::path& path() const { return m_path; }
 
-    // Never fails: an absent file, section or key gives `defaultValue`. A value longer than
+    // Never fails: an absent or unreadable file, section or key gives `defaultValue`. A value longer than
     // 2,047 bytes in code page 936 is cut to the whole characters that fit them.
     std::string readString(std::string_view section, std::string_view key, std::string_view defaultValue) const;
 

@@ -64,7 +64,12 @@ private slots:
             return;
         }
         QCOMPARE(answerer.seen.size(), std::size_t(1));
-        QCOMPARE(answerer.seen[0].text, QStringLiteral("保存失败！请查验。"));
+        // The cause, with the last day the countdown can count down to.
+        QCOMPARE(answerer.seen[0].text.section(QLatin1Char('\n'), 0, 0), QStringLiteral("保存失败！请查验。"));
+        QVERIFY2(answerer.seen[0]
+                     .text.section(QLatin1Char('\n'), 1)
+                     .contains(QStringLiteral("距今 68 年以上，倒计时无法计算。请选择 2095年")),
+                 qPrintable(answerer.seen[0].text));
         QCOMPARE(settings.bytes(), before);
         QVERIFY(!Application::isTerminated());
         // The panel stays open with what was typed, and the countdown runs on.

@@ -6,6 +6,7 @@
 #include "toolkit/widgets/ColorValue.h"
 #include "window/Unit1.h"
 
+#include <QFile>
 #include <QScreen>
 #include <QTest>
 
@@ -111,27 +112,21 @@ private slots:
         QVERIFY(answerer.seen.empty());
     }
 
-    void noFileKeepsTheDesignAndSaysSoOnce()
+    // A program copied without its folder zy, the commonest slip, starts with the settings it
+    // ships with, written where they belong, instead of a black screen and a report every second.
+    void noFileIsMadeFromTheShippedSettings()
     {
         SettingsOnDisk settings;
         MessageBoxAnswerer answerer;
         TForm1 form;
         form.show();
-        QCOMPARE(form.Label2->caption(), std::string("biaoti_text"));
-        QCOMPARE(form.Edit1->text(), QStringLiteral("biaoti_text"));
-        QCOMPARE(form.Label2->pos(), QPoint(40, 56));
-        QCOMPARE(form.Label2->fontSize(), 100);
-        QCOMPARE(form.Label14->pos(), QPoint(208, 384));
-        QCOMPARE(form.Label14->fontSize(), 8);
-        QCOMPARE(EndDateText, std::string("shijian_1end"));
-        // The message once, and the reports of the ticks.
-        QTRY_VERIFY(answerer.seen.size() >= 2);
-        for (std::size_t report = 1; report < answerer.seen.size(); ++report)
-            QCOMPARE(answerer.seen[report].icon, QMessageBox::Critical);
-        QCOMPARE(answerer.seen[0].text, QStringLiteral("有错!请查验。"));
-        QCOMPARE(answerer.seen[0].title, QStringLiteral("Ombrik倒计时软件"));
-        QCOMPARE(answerer.seen[0].buttons, QStringList{QStringLiteral("确定")});
-        QCOMPARE(answerer.seen[0].icon, QMessageBox::NoIcon);
+        QFile shipped(QStringLiteral(":/opt.ini"));
+        QVERIFY(shipped.open(QIODevice::ReadOnly));
+        QCOMPARE(QByteArray::fromStdString(settings.bytes()), shipped.readAll());
+        QCOMPARE(form.Label2->caption(), std::string("距离2027年高考\r\n还有"));
+        QVERIFY(form.Label14->caption().ends_with("秒"));
+        QTest::qWait(20);
+        QVERIFY(answerer.seen.empty());
     }
 
     void wordInTitleColorStopsBothHandlersThere()
@@ -156,7 +151,12 @@ private slots:
         QCOMPARE(form.RzFontComboBox1->fontName(), std::string());
         QCOMPARE(form.Edit2->text(), QString());
         QCOMPARE(answerer.seen.size(), std::size_t(1));
-        QCOMPARE(answerer.seen[0].text, QStringLiteral("有错!请查验。"));
+        QCOMPARE(answerer.seen[0].text.section(QLatin1Char('\n'), 0, 0), QStringLiteral("有错!请查验。"));
+        QVERIFY2(answerer.seen[0].text.contains(QStringLiteral("biaoti_color=yellow")),
+                 qPrintable(answerer.seen[0].text));
+        QCOMPARE(answerer.seen[0].title, QStringLiteral("Ombrik倒计时软件"));
+        QCOMPARE(answerer.seen[0].buttons, QStringList{QStringLiteral("确定")});
+        QCOMPARE(answerer.seen[0].icon, QMessageBox::NoIcon);
     }
 
     void topsBeyondTheSpinnerRange()

@@ -205,7 +205,7 @@ private slots:
         MessageBoxAnswerer answerer;
         QTest::mouseClick(form.RzButton1, Qt::LeftButton);
         QCOMPARE(answerer.seen.size(), std::size_t(1));
-        QCOMPARE(answerer.seen[0].text, QStringLiteral("保存失败！请查验。"));
+        QCOMPARE(answerer.seen[0].text.section(QLatin1Char('\n'), 0, 0), QStringLiteral("保存失败！请查验。"));
         QCOMPARE(answerer.seen[0].title, QStringLiteral("Ombrik倒计时软件"));
         QVERIFY(form.GroupBox1->isVisible());
         QVERIFY(!Application::isTerminated());

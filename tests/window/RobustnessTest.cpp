@@ -2,6 +2,9 @@
 #include "support/ApplicationMain.h"
 #include "WindowTestSupport.h"
 #include "support/TestClock.h"
+#include "core/countdown/Countdown.h"
+#include "core/text/ConvertError.h"
+#include "core/time/Clock.h"
 #include "toolkit/application/Application.h"
 #include "toolkit/widgets/ColorValue.h"
 #include "window/Unit1.h"
@@ -36,6 +39,16 @@ std::string validFileWith(const SettingsOnDisk::Keys& changes)
     for (const auto& [key, value] : SettingsOnDisk::complete(changes))
         text += key + "=" + value + "\r\n";
     return codepage936::fromUtf8(text);
+}
+
+bool countsDown(const std::string& date, const std::string& time)
+{
+    try {
+        countdown::remainingSeconds(date, time, Clock::now());
+        return true;
+    } catch (const ConvertError&) {
+        return false;
+    }
 }
 
 } // namespace
@@ -75,34 +88,35 @@ private slots:
         QTest::addColumn<QByteArray>("contents");
         QTest::addColumn<QString>("title");
         QTest::addColumn<bool>("loadingFails");
-        QTest::addColumn<QString>("tickError");
+        // What the tick's report must hold, in Chinese: the keys and values as stored.
+        QTest::addColumn<QStringList>("tickError");
 
-        const QString noEnd = QStringLiteral("'shijian_1end shijian_2end' is not a valid date and time.");
+        const QStringList noEnd{"结束时间无法读取", "缺少 shijian_1end", "缺少 shijian_2end"};
         auto bytes = [](const std::string& text) { return QByteArray::fromStdString(text); };
         QTest::newRow("empty") << QByteArray() << "biaoti_text" << true << noEnd;
         QTest::newRow("random bytes") << bytes(randomBytes(4096, 1)) << "biaoti_text" << true << noEnd;
         QTest::newRow("NUL bytes") << bytes(std::string(1000, '\0') + validFileWith({})) << "biaoti_text" << true
                                    << noEnd;
         QTest::newRow("10 MB") << bytes(std::string(10 << 20, 'x') + "\r\n" + validFileWith({})) << "距离高考\r\n还有"
-                               << false << QString();
+                               << false << QStringList();
         QTest::newRow("long line") << bytes(validFileWith({{"biaoti_text", std::string(100000, 'a')}}))
-                                   << QString(2047, 'a') << false << QString();
-        QTest::newRow("bad code page 936")
-            << bytes(validFileWith({}) + "biaoti_endtext=\xFF\xFE\x81\r\n") << "距离高考\r\n还有" << false << QString();
+                                   << QString(2047, 'a') << false << QStringList();
+        QTest::newRow("bad code page 936") << bytes(validFileWith({}) + "biaoti_endtext=\xFF\xFE\x81\r\n")
+                                           << "距离高考\r\n还有" << false << QStringList();
         QTest::newRow("beyond 32 bits") << bytes(validFileWith({{"biaoti_size", "2147483648"}})) << "距离高考\r\n还有"
-                                        << true << QString();
+                                        << true << QStringList();
         QTest::newRow("32-bit limits") << bytes(validFileWith({{"biaoti_size", "-2147483648"},
                                                                {"biaoti_top", "2147483647"},
                                                                {"shijian_size", "0"},
                                                                {"shijian_top", "-5"}}))
-                                       << "距离高考\r\n还有" << false << QString();
+                                       << "距离高考\r\n还有" << false << QStringList();
         QTest::newRow("no color") << bytes(validFileWith({{"biaoti_color", "536870911"}})) << "距离高考\r\n还有"
-                                  << false << QString();
+                                  << false << QStringList();
         QTest::newRow("date before the picker's range")
-            << bytes(validFileWith({{"shijian_1end", "1500/1/1"}})) << "距离高考\r\n还有" << true
-            << QStringLiteral("'16629066000' is not a valid integer value.");
+            << bytes(validFileWith({{"shijian_1end", "1500/1/1"}})) << "距离高考\r\n还有" << true << QStringList();
         QTest::newRow("68 years away") << bytes(validFileWith({{"shijian_1end", "2095/6/1"}})) << "距离高考\r\n还有"
-                                       << false << QStringLiteral("'2160428400' is not a valid integer value.");
+                                       << false
+                                       << QStringList{"shijian_1end=2095/6/1", "距今 68 年以上", "选择 2095年"};
     }
 
     void badFilesGiveTheirOutcomeAndStayUnchanged()
@@ -110,7 +124,7 @@ private slots:
         QFETCH(QByteArray, contents);
         QFETCH(QString, title);
         QFETCH(bool, loadingFails);
-        QFETCH(QString, tickError);
+        QFETCH(QStringList, tickError);
         SettingsOnDisk settings;
         writeRaw(contents.toStdString());
         TestClock clock(moment(2026, 12, 15, 10));
@@ -125,13 +139,14 @@ private slots:
             QCOMPARE(answerer.seen.size(), std::size_t(loadingFails));
         else
             QTRY_VERIFY(answerer.seen.size() > std::size_t(loadingFails));
-        if (!tickError.isEmpty())
-            QCOMPARE(answerer.seen[std::size_t(loadingFails)].text, tickError);
-        try {
-            form.Timer1Timer();
-            QVERIFY2(tickError.isEmpty(), "the tick did not fail");
-        } catch (const std::exception& error) {
-            QCOMPARE(QString::fromStdString(Application::errorReportText(error.what())), tickError);
+        for (const QString& part : tickError)
+            QVERIFY2(answerer.seen[std::size_t(loadingFails)].text.contains(part),
+                     qPrintable(answerer.seen[std::size_t(loadingFails)].text));
+        // Ticks that cannot count keep the display's shape: the placeholder, both labels centred.
+        if (!countsDown(EndDateText, EndTimeText)) {
+            QCOMPARE(form.Label14->caption(), std::string("--天--小时--分--秒"));
+            // Centred again at the next tick across the window's new width.
+            QTRY_COMPARE(form.Label2->x(), (form.width() - form.Label2->width()) / 2);
         }
         QCOMPARE(QByteArray::fromStdString(settings.bytes()), contents);
     }

@@ -117,7 +117,9 @@ private slots:
         QCOMPARE(form.Label2->x(), left);
     }
 
-    void missingEndDateFailsEveryTickAndNeverCentres()
+    // The start's message names the missing key; the ticks, failing the same way, say it no
+    // second time, and the display keeps its shape: the placeholder, both labels centred.
+    void missingEndDateIsSaidOnceAndTheDisplayKeepsItsShape()
     {
         SettingsOnDisk settings;
         settings.write(SettingsOnDisk::complete({{"shijian_1end", "<absent>"}}));
@@ -125,20 +127,24 @@ private slots:
         MessageBoxAnswerer answerer;
         TForm1 form;
         form.show();
-        // The start's message, then the report of the first tick, once the window is on screen.
-        QTRY_VERIFY(answerer.seen.size() >= 2);
-        QCOMPARE(answerer.seen[0].text, QStringLiteral("有错!请查验。"));
-        QCOMPARE(answerer.seen[1].text, QStringLiteral("'shijian_1end 9:00:00' is not a valid date and time."));
-        QCOMPARE(answerer.seen[1].icon, QMessageBox::Critical);
+        QTRY_VERIFY(!answerer.seen.empty());
+        QVERIFY2(answerer.seen[0].text.contains(QStringLiteral("缺少 shijian_1end")),
+                 qPrintable(answerer.seen[0].text));
         QVERIFY(throws<std::exception>([&] { form.Timer1Timer(); }));
+        clock.advanceSeconds(1);
+        form.Timer1->onTimer();
+        QTest::qWait(50);
+        QCOMPARE(answerer.seen.size(), std::size_t(1));
         QVERIFY(form.Timer1->isEnabled());
-        QCOMPARE(form.Label14->caption(), std::string());
-        QCOMPARE(form.Label2->pos(), QPoint(40, 150));
+        QCOMPARE(form.Label14->caption(), std::string("--天--小时--分--秒"));
+        QCOMPARE(form.Label2->pos(), QPoint((form.width() - form.Label2->width()) / 2, 150));
+        QCOMPARE(form.Label14->x(), (form.width() - form.Label14->width()) / 2);
     }
 
     void noTickRunsWhileTheStartsMessageIsOpen()
     {
         SettingsOnDisk settings;
+        settings.write({{"biaoti_text", "标题"}});
         TestClock clock(today);
         MessageBoxAnswerer answerer;
         answerer.hold(true);
@@ -149,10 +155,10 @@ private slots:
         // The start's own message, then the first tick's report about the missing keys: none
         // about an end moment of one blank.
         QTRY_VERIFY(answerer.seen.size() >= 2);
-        QCOMPARE(answerer.seen[0].text, QStringLiteral("有错!请查验。"));
+        QVERIFY2(answerer.seen[0].text.contains(QStringLiteral("缺少 biaoti_size")), qPrintable(answerer.seen[0].text));
         for (std::size_t report = 1; report < answerer.seen.size(); ++report)
-            QCOMPARE(answerer.seen[report].text,
-                     QStringLiteral("'shijian_1end shijian_2end' is not a valid date and time."));
+            QVERIFY2(answerer.seen[report].text.contains(QStringLiteral("缺少 shijian_1end，缺少 shijian_2end")),
+                     qPrintable(answerer.seen[report].text));
         QVERIFY(form.Timer1->isEnabled());
     }
 
@@ -175,7 +181,9 @@ private slots:
         // The first tick's report stays open while the ticks behind it fail the same way, and then
         // succeed.
         QCOMPARE(answerer.seen.size(), std::size_t(1));
-        QCOMPARE(answerer.seen[0].text, QStringLiteral("'5695225200' is not a valid integer value."));
+        QVERIFY2(answerer.seen[0].text.contains(
+                     QStringLiteral("shijian_1end=2207/6/7，shijian_2end=9:00:00 距今 68 年以上")),
+                 qPrintable(answerer.seen[0].text));
         QCOMPARE(shownBehindTheReport,
                  countdown::countdownText(countdown::narrow(countdown::distanceInSeconds(end, today))));
     }
@@ -210,7 +218,9 @@ private slots:
         form.show();
         QTRY_VERIFY_WITH_TIMEOUT(seenWhileOpen.has_value(), 60000);
         QCOMPARE(*seenWhileOpen, std::size_t(1));
-        QVERIFY(answerer.seen[0].text.endsWith(QStringLiteral("' is not a valid integer value.")));
+        QVERIFY2(answerer.seen[0].text.contains(
+                     QStringLiteral("shijian_1end=2100/1/1，shijian_2end=9:00:00 距今 68 年以上")),
+                 qPrintable(answerer.seen[0].text));
         // Once it is closed, the next failing tick, of the same end moment, opens none.
         QTRY_VERIFY(!QApplication::activeModalWidget());
         form.Timer1->onTimer();
@@ -232,14 +242,18 @@ private slots:
         form.Timer1->onTimer();
         QTest::qWait(50);
         QCOMPARE(answerer.seen.size(), std::size_t(1));
-        QCOMPARE(answerer.seen[0].text, QStringLiteral("'5695225200' is not a valid integer value."));
+        QVERIFY2(answerer.seen[0].text.contains(
+                     QStringLiteral("shijian_1end=2207/6/7，shijian_2end=9:00:00 距今 68 年以上")),
+                 qPrintable(answerer.seen[0].text));
         QVERIFY(form.Timer1->isEnabled());
 
         // Another end moment fails: reported.
         EndDateText = "2207/6/31";
         form.Timer1->onTimer();
         QTRY_COMPARE(answerer.seen.size(), std::size_t(2));
-        QCOMPARE(answerer.seen[1].text, QStringLiteral("'2207/6/31 9:00:00' is not a valid date and time."));
+        QVERIFY2(answerer.seen[1].text.contains(
+                     QStringLiteral("结束时间无法读取：shijian_1end=2207/6/31，shijian_2end=9:00:00")),
+                 qPrintable(answerer.seen[1].text));
         QTRY_VERIFY(!QApplication::activeModalWidget());
 
         // A tick that succeeds, then the same failure again: reported once more.
@@ -276,7 +290,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(windowOnScreenAtTheReport.has_value(), 20000);
         QVERIFY(*windowOnScreenAtTheReport);
         QTRY_VERIFY(!QApplication::activeModalWidget());
-        QVERIFY(answerer.seen[0].text.endsWith(QStringLiteral("' is not a valid integer value.")));
+        QVERIFY2(answerer.seen[0].text.contains(
+                     QStringLiteral("shijian_1end=2100/1/1，shijian_2end=9:00:00 距今 68 年以上")),
+                 qPrintable(answerer.seen[0].text));
     }
 
     void ticksComeJustAfterEachWholeSecondOfTheClock_data()

@@ -1,6 +1,7 @@
 #include "toolkit/application/Application.h"
 
 #include "toolkit/dialogs/MessageDialog.h"
+#include "toolkit/kernel/Logging.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -65,17 +66,12 @@ bool Application::isTerminated()
     return terminated();
 }
 
-std::string Application::errorReportText(const std::string& message)
-{
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
-        return message + ".";
-    return message;
-}
-
-void Application::reportError(const std::string& message) noexcept
+void Application::reportError(const char* what) noexcept
 {
     try {
-        messagedialog::reportError(title(), errorReportText(message));
+        qCWarning(lcCountdown, "A handler failed: %s", what);
+        messagedialog::reportError(
+            title(), "有错!请查验。\n程序遇到意外的错误，已继续运行。如果反复出现，请关闭后重新打开程序。");
     } catch (...) {
         // The report itself failed (no memory, say); the program goes on with the next event.
     }

@@ -28,12 +28,10 @@ public:
     static void terminate();
     static bool isTerminated();
 
-    // The text of the standard error report: a full stop is added after a last character whose
-    // code is above that of the full stop.
-    static std::string errorReportText(const std::string& message);
-
-    // The standard error report: the message, the application title as caption, an error icon.
-    static void reportError(const std::string& message) noexcept;
-
     bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    // The standard error report for what escaped a handler: in Chinese, the application title as
+    // caption, an error icon; the error's own words, English as a rule, go to the log.
+    static void reportError(const char* what) noexcept;
 };
