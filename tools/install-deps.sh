@@ -9,6 +9,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# Waits up to ten minutes for another package manager that holds the lock (the system's own
+# updates on a machine that has just booted) instead of failing at once.
+apt_get() { apt-get -o DPkg::Lock::Timeout=600 "$@"; }
+
 # The program: its build, and Xvfb to run it on where there is no display.
 packages=(
   make cmake ninja-build g++
@@ -53,8 +57,8 @@ install_emulator() {
     }' "$sources" >/etc/apt/sources.list.d/ombrik-countdown-backports.sources
   printf 'Package: *\nPin: release n=%s\nPin-Priority: -1\n\nPackage: qemu-user\nPin: release n=%s\nPin-Priority: 500\n' \
     "$codename-backports" "$codename-backports" >/etc/apt/preferences.d/ombrik-countdown-backports
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends -t "$codename-backports" qemu-user ||
+  apt_get update -qq
+  DEBIAN_FRONTEND=noninteractive apt_get install -y -qq --no-install-recommends -t "$codename-backports" qemu-user ||
     echo "install-deps: qemu-user could not be installed; the Windows tests run the 64-bit build" >&2
 }
 
@@ -76,8 +80,8 @@ install_missing() {
   if [[ " ${missing[*]}" == *:i386* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
     dpkg --add-architecture i386
   fi
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  apt_get update -qq
+  apt_get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 install_missing

@@ -24,7 +24,7 @@ ensure_sources() {
     exit 1
   fi
   sed 's/^Types: deb$/Types: deb-src/' "$list" >/etc/apt/sources.list.d/ombrik-countdown-src.sources
-  apt-get update -qq
+  apt-get -o DPkg::Lock::Timeout=600 update -qq
 }
 
 # Unpacks a source package into a new folder; prints the source folder.

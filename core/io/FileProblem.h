@@ -11,8 +11,8 @@ enum class FileProblem {
     NoPermission, // the user may not read or write it
     ReadOnly,     // the file, or the disk it is on, takes no writes
     DiskFull,
-    TooLarge,      // larger than a file of its kind can be
-    Unencodable,   // the file's encoding cannot hold the text
+    TooLarge,    // larger than a file of its kind can be
+    Unencodable, // the file's encoding cannot hold the text
     Other,
 };
 

@@ -35,7 +35,7 @@ Contents read(const std::filesystem::path& path, std::size_t limit)
     // Without O_NONBLOCK, opening a FIFO waits for a writer.
     const Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.value < 0) {
-        if (errno == ENOENT)
+        if (errno == ENOENT || errno == ENOTDIR)
             return failed(FileProblem::Missing);
         const FileProblem problem = fileproblem::lastSystemError();
         return failed(problem == FileProblem::Other ? FileProblem::NotAFile : problem);

@@ -52,7 +52,8 @@ std::string storedEntry(const Settings& settings, std::string_view key)
 // The end date and end time as the tick read them.
 std::string endEntries(const Settings& settings, std::string_view date, std::string_view time)
 {
-    return storedEntry(settings, settingskeys::endDate, date) + "，" + storedEntry(settings, settingskeys::endTime, time);
+    return storedEntry(settings, settingskeys::endDate, date) + "，" +
+        storedEntry(settings, settingskeys::endTime, time);
 }
 
 std::string readingProblem(FileProblem problem)
@@ -101,11 +102,13 @@ std::string unusableFile(const Settings& settings)
     const std::string path = pathText(settings.path());
     if (settings.stage() == Settings::Stage::Making) {
         const std::string folder = pathText(settings.path().parent_path());
-        return lines(loadFailed, "无法建立设置文件 " + path + "：" + makingProblem(settings.problem(), folder) + "。" +
+        return lines(loadFailed,
+                     "无法建立设置文件 " + path + "：" + makingProblem(settings.problem(), folder) + "。" +
                          std::string(shipped),
                      makingRemedy(settings.problem(), folder));
     }
-    return lines(loadFailed, "设置文件 " + path + " " + readingProblem(settings.problem()) + "。" + std::string(shipped),
+    return lines(loadFailed,
+                 "设置文件 " + path + " " + readingProblem(settings.problem()) + "。" + std::string(shipped),
                  readingRemedy(settings.problem(), path));
 }
 
@@ -113,8 +116,11 @@ std::string badValue(const Settings& settings, std::string_view key)
 {
     const std::string where = "设置文件 " + pathText(settings.path()) + " 中";
     if (isEndMomentKey(key))
-        return lines(loadFailed, where + "的结束时间无法读取：" + storedEntry(settings, key) + "。",
-                     "请" + std::string(openPanel) + "，选择结束日期和时间，再点“保存设置”。");
+        return lines(
+            loadFailed,
+            where + "的结束时间无法读取：" +
+                endEntries(settings, settings.read(settingskeys::endDate), settings.read(settingskeys::endTime)) + "。",
+            "请" + std::string(openPanel) + "，选择结束日期和时间，再点“保存设置”。");
     const std::string what = settings.holds(key) ? storedEntry(settings, key) + " 不是程序能用的整数"
                                                  : storedEntry(settings, key);
     return lines(loadFailed, where + " " + what + "。",
@@ -125,8 +131,8 @@ std::string badValue(const Settings& settings, std::string_view key)
 std::string endMomentUnreadable(const Settings& settings, std::string_view date, std::string_view time)
 {
     return lines(loadFailed,
-                 "设置文件 " + pathText(settings.path()) + " 中的结束时间无法读取：" + endEntries(settings, date, time) +
-                     "。",
+                 "设置文件 " + pathText(settings.path()) + " 中的结束时间无法读取：" +
+                     endEntries(settings, date, time) + "。",
                  "请" + std::string(openPanel) + "，选择结束日期和时间，再点“保存设置”。");
 }
 
@@ -160,9 +166,7 @@ std::string saveFailure(FileProblem problem, const std::filesystem::path& file)
     case FileProblem::Missing:
         cause = "文件夹 " + folder + " 不存在或不是文件夹。请建立这个文件夹（与程序放在一起）后再点“保存设置”。";
         break;
-    case FileProblem::TooLarge:
-        cause = path + " 超过 16 MB，不像是设置文件。请删除它后再点“保存设置”。";
-        break;
+    case FileProblem::TooLarge: cause = path + " 超过 16 MB，不像是设置文件。请删除它后再点“保存设置”。"; break;
     case FileProblem::Unencodable:
         cause = path + " 的编码存不下这些文字。请用记事本把它另存为 UTF-8 编码后再点“保存设置”。";
         break;

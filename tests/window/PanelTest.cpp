@@ -14,11 +14,62 @@
 
 #include <optional>
 
+#ifndef _WIN32
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <fstream>
+#endif
+
 namespace {
 
 const DateTime today = moment(2026, 12, 15, 10);
 
 } // namespace
+
+#ifndef _WIN32
+// A disk of its own over a folder, for as long as it lives: the folder itself read-only, or a small
+// one that can be filled.
+class Mount {
+public:
+    static Mount readOnly(const std::filesystem::path& folder)
+    {
+        Mount mount(folder);
+        mount.mounted = ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+            ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+        return mount;
+    }
+    static Mount fullDisk(const std::filesystem::path& folder)
+    {
+        Mount mount(folder);
+        mount.mounted = ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") == 0;
+        return mount;
+    }
+    Mount(Mount&& other) noexcept : folder(std::move(other.folder)), mounted(std::exchange(other.mounted, false)) {}
+    Mount(const Mount&) = delete;
+    Mount& operator=(const Mount&) = delete;
+    Mount& operator=(Mount&&) = delete;
+    ~Mount()
+    {
+        if (mounted)
+            umount2(folder.c_str(), MNT_DETACH);
+    }
+
+    // Leaves no byte free.
+    void fill() const
+    {
+        std::ofstream filler(folder / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {}
+    }
+
+private:
+    explicit Mount(std::filesystem::path over) : folder(std::move(over)) {}
+
+    std::filesystem::path folder;
+    bool mounted = false;
+};
+#endif
 
 class PanelTest : public QObject {
     Q_OBJECT
@@ -181,35 +232,73 @@ private slots:
         QCOMPARE(form.Label2->fontName(), testFace());
     }
 
+    // Each cause gets its own second line, and nothing is written.
     void saveFailures_data()
     {
-        QTest::addColumn<bool>("removeFolder");
-        QTest::newRow("folder zy missing") << true;
-        QTest::newRow("file read-only") << false;
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("folder zy missing") << "no folder"
+                                           << "不存在或不是文件夹";
+        QTest::newRow("file read-only") << "read-only file"
+                                        << "是只读的";
+#ifndef _WIN32
+        QTest::newRow("a read-only disk") << "read-only disk"
+                                          << "是只读的";
+        QTest::newRow("a full disk") << "full disk"
+                                     << "磁盘已满";
+        QTest::newRow("no permission") << "no permission"
+                                       << "当前用户没有写入";
+#endif
     }
 
     void saveFailures()
     {
-        QFETCH(bool, removeFolder);
+        QFETCH(QString, state);
+        QFETCH(QString, cause);
         SettingsOnDisk settings;
         settings.write(SettingsOnDisk::complete());
-        const std::string before = settings.bytes();
         TForm1 form;
         form.show();
         form.Label2DblClick();
         form.Edit1->setText(QStringLiteral("新的标题"));
-        if (removeFolder)
+#ifndef _WIN32
+        std::optional<Mount> mount;
+#endif
+        if (state == "no folder") {
             std::filesystem::remove_all(SettingsOnDisk::folder());
-        else
+        } else if (state == "read-only file") {
             std::filesystem::permissions(SettingsOnDisk::path(), std::filesystem::perms(0444));
+#ifndef _WIN32
+        } else if (geteuid() != 0) {
+            QSKIP("Only root can mount a disk or save as another user");
+        } else if (state == "read-only disk") {
+            mount.emplace(Mount::readOnly(SettingsOnDisk::folder()));
+        } else if (state == "full disk") {
+            mount.emplace(Mount::fullDisk(SettingsOnDisk::folder()));
+            settings.write(SettingsOnDisk::complete());
+            mount->fill();
+#endif
+        }
+        const std::string before = settings.bytes();
         MessageBoxAnswerer answerer;
-        QTest::mouseClick(form.RzButton1, Qt::LeftButton);
+        {
+#ifndef _WIN32
+            const bool asNobody = state == "no permission" && seteuid(65534) == 0;
+#endif
+            QTest::mouseClick(form.RzButton1, Qt::LeftButton);
+#ifndef _WIN32
+            if (asNobody)
+                QCOMPARE(seteuid(0), 0);
+#endif
+        }
         QCOMPARE(answerer.seen.size(), std::size_t(1));
-        QCOMPARE(answerer.seen[0].text.section(QLatin1Char('\n'), 0, 0), QStringLiteral("保存失败！请查验。"));
+        const QString text = answerer.seen[0].text;
+        QCOMPARE(text.section(QLatin1Char('\n'), 0, 0), QStringLiteral("保存失败！请查验。"));
+        QVERIFY2(text.section(QLatin1Char('\n'), 1).contains(cause), qPrintable(text));
         QCOMPARE(answerer.seen[0].title, QStringLiteral("Ombrik倒计时软件"));
         QVERIFY(form.GroupBox1->isVisible());
         QVERIFY(!Application::isTerminated());
-        if (removeFolder)
+        if (state == "no folder")
             QVERIFY(!std::filesystem::exists(SettingsOnDisk::folder()));
         else
             QCOMPARE(settings.bytes(), before);

@@ -1,0 +1,104 @@
+#include "core/settings/Settings.h"
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+namespace {
+
+constexpr std::string_view shipped = "[canshu]\r\nbiaoti_text=shipped\r\n";
+
+struct LoadCase {
+    const char* name;
+    std::function<void(const TemporaryFolder&)> prepare;
+    FileProblem problem;
+    Settings::Stage stage;
+    const char* title;
+};
+
+class SettingsLoad : public testing::TestWithParam<LoadCase> {};
+
+} // namespace
+
+// What stands at the settings path decides whose settings show; none of it blocks or is read
+// past the bound.
+TEST_P(SettingsLoad, GivesTheFilesOwnOrTheShippedAndWhy)
+{
+    const TemporaryFolder folder;
+    GetParam().prepare(folder);
+    const Settings settings = Settings::load(folder / "zy" / "opt.ini", shipped);
+    EXPECT_EQ(settings.problem(), GetParam().problem);
+    EXPECT_EQ(settings.stage(), GetParam().stage);
+    EXPECT_EQ(settings.read("biaoti_text"), GetParam().title);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, SettingsLoad,
+    testing::Values(
+        LoadCase{"AFile",
+                 [](const TemporaryFolder& folder) {
+                     std::filesystem::create_directory(folder / "zy");
+                     writeBytes(folder / "zy" / "opt.ini", "[canshu]\r\nbiaoti_text=own\r\n");
+                 },
+                 FileProblem::None, Settings::Stage::Reading, "own"},
+        LoadCase{"NoFileIsMade", [](const TemporaryFolder&) {}, FileProblem::None, Settings::Stage::Reading, "shipped"},
+        LoadCase{"AFolderOfItsName",
+                 [](const TemporaryFolder& folder) { std::filesystem::create_directories(folder / "zy" / "opt.ini"); },
+                 FileProblem::NotAFile, Settings::Stage::Reading, "shipped"},
+        LoadCase{"ZyAFile", [](const TemporaryFolder& folder) { writeBytes(folder / "zy", "not a folder"); },
+                 FileProblem::NoFolder, Settings::Stage::Making, "shipped"},
+        LoadCase{"LargerThanAnySettingsFile",
+                 [](const TemporaryFolder& folder) {
+                     std::filesystem::create_directory(folder / "zy");
+                     writeBytes(folder / "zy" / "opt.ini", "[canshu]\r\nbiaoti_text=own\r\n");
+                     std::filesystem::resize_file(folder / "zy" / "opt.ini", (16 << 20) + 1);
+                 },
+                 FileProblem::TooLarge, Settings::Stage::Reading, "shipped"}
+#ifndef _WIN32
+        ,
+        LoadCase{"AFifo",
+                 [](const TemporaryFolder& folder) {
+                     std::filesystem::create_directory(folder / "zy");
+                     mkfifo((folder / "zy" / "opt.ini").c_str(), 0600);
+                 },
+                 FileProblem::NotAFile, Settings::Stage::Reading, "shipped"},
+        LoadCase{"ALinkToADevice",
+                 [](const TemporaryFolder& folder) {
+                     std::filesystem::create_directory(folder / "zy");
+                     std::filesystem::create_symlink("/dev/zero", folder / "zy" / "opt.ini");
+                 },
+                 FileProblem::NotAFile, Settings::Stage::Reading, "shipped"}
+#endif
+        ),
+    [](const testing::TestParamInfo<LoadCase>& param) { return param.param.name; });
+
+TEST(Settings, TheMissingFileIsMadeFromTheShippedBytes)
+{
+    const TemporaryFolder folder;
+    Settings::load(folder / "zy" / "opt.ini", shipped);
+    EXPECT_EQ(readBytes(folder / "zy" / "opt.ini"), shipped);
+}
+
+TEST(Settings, AKeyIsHeldOrAbsent)
+{
+    const Settings settings("opt.ini", "[canshu]\r\nbiaoti_size=\r\nbiaoti_top=abc\r\n");
+    EXPECT_TRUE(settings.holds("biaoti_size"));
+    EXPECT_TRUE(settings.holds("biaoti_top"));
+    EXPECT_FALSE(settings.holds("biaoti_text"));
+    EXPECT_EQ(settings.read("biaoti_text"), "biaoti_text");
+}
+
+TEST(Settings, ARereadTakesTheFileAsItStandsOrKeepsWhatItHad)
+{
+    const TemporaryFolder folder;
+    const Settings loaded = Settings::load(folder / "zy" / "opt.ini", shipped);
+    writeBytes(folder / "zy" / "opt.ini", "[canshu]\r\nbiaoti_text=edited\r\n");
+    EXPECT_EQ(loaded.reread().read("biaoti_text"), "edited");
+    std::filesystem::remove(folder / "zy" / "opt.ini");
+    EXPECT_EQ(loaded.reread().read("biaoti_text"), "shipped");
+}
