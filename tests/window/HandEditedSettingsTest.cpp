@@ -47,10 +47,10 @@ private slots:
         QTest::newRow("a year it cannot count to")
             << QStringList{"shijian_1end=2207/6/7"}
             << QStringList{"shijian_1end=2207/6/7", "shijian_2end=9:00:00", "距今 68 年以上"} << false;
-        QTest::newRow("a size that is no number") << QStringList{"biaoti_size=大"}
-                                                   << QStringList{"biaoti_size=大", "biaoti_size=100"} << true;
-        QTest::newRow("a colour that is no number") << QStringList{"shijian_color=red"}
-                                                    << QStringList{"shijian_color=red", "shijian_color=100"} << true;
+        QTest::newRow("a size that is no number")
+            << QStringList{"biaoti_size=大"} << QStringList{"biaoti_size=大", "biaoti_size=100"} << true;
+        QTest::newRow("a colour that is no number")
+            << QStringList{"shijian_color=red"} << QStringList{"shijian_color=red", "shijian_color=100"} << true;
     }
 
     void oneReportNamesTheKeyAndValue()

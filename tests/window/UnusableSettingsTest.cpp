@@ -12,8 +12,11 @@
 #include <fstream>
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdlib>
 #endif
 
 namespace {
@@ -26,8 +29,9 @@ public:
     explicit AsAnotherUser(bool wanted) : active(wanted && geteuid() == 0 && seteuid(nobody) == 0) {}
     ~AsAnotherUser()
     {
-        if (active)
-            [[maybe_unused]] const int restored = seteuid(0);
+        // Back to root for the rows after this one, or nothing after it is what it says.
+        if (active && seteuid(0) != 0)
+            std::abort();
     }
     AsAnotherUser(const AsAnotherUser&) = delete;
     AsAnotherUser& operator=(const AsAnotherUser&) = delete;
@@ -54,13 +58,19 @@ private slots:
     {
         QTest::addColumn<QString>("state");
         QTest::addColumn<QString>("problem");
-        QTest::newRow("a folder named opt.ini") << "folder" << "不是普通文件";
-        QTest::newRow("zy a file") << "zy a file" << "不是文件夹";
+        QTest::newRow("a folder named opt.ini") << "folder"
+                                                << "不是普通文件";
+        QTest::newRow("zy a file") << "zy a file"
+                                   << "不是文件夹";
 #ifndef _WIN32
-        QTest::newRow("a FIFO") << "fifo" << "不是普通文件";
-        QTest::newRow("a link to /dev/zero") << "device" << "不是普通文件";
-        QTest::newRow("a file the user may not read") << "unreadable" << "没有读取它的权限";
-        QTest::newRow("a folder the user may not write to, no zy") << "unwritable" << "程序所在的文件夹不能写入";
+        QTest::newRow("a FIFO") << "fifo"
+                                << "不是普通文件";
+        QTest::newRow("a link to /dev/zero") << "device"
+                                             << "不是普通文件";
+        QTest::newRow("a file the user may not read") << "unreadable"
+                                                      << "没有读取它的权限";
+        QTest::newRow("a folder the user may not write to, no zy") << "unwritable"
+                                                                   << "程序所在的文件夹不能写入";
 #endif
     }
 
@@ -84,7 +94,8 @@ private slots:
             std::filesystem::create_symlink("/dev/zero", file);
         } else if (state == "unreadable") {
             settings.write(SettingsOnDisk::complete());
-            std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+            std::filesystem::permissions(file,
+                                         std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 #endif
         }
         MessageBoxAnswerer answerer;
@@ -96,6 +107,10 @@ private slots:
             const AsAnotherUser user(asAnotherUser);
             if (asAnotherUser && !user.active)
                 QSKIP("Only root can run the program as a user whom the file's mode stops");
+            // A build folder inside a private one (a temporary clone) is out of that user's reach.
+            if (state == "unwritable" &&
+                faccessat(AT_FDCWD, programfolder::path().c_str(), R_OK | X_OK, AT_EACCESS) != 0)
+                QSKIP("The program's folder is out of another user's reach here");
 #endif
             form.show();
             sinceTheMessage.start();
