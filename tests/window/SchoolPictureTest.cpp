@@ -8,6 +8,10 @@
 #include <QFile>
 #include <QTest>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 std::filesystem::path ownPicturePath()
@@ -89,6 +93,23 @@ private slots:
         QVERIFY2(log.lines[0].contains(QString::fromUtf8("背景.jpg (it is no JPEG, or is damaged or too large)")),
                  qPrintable(log.lines[0]));
     }
+
+#ifndef _WIN32
+    // Opening a pipe of that name would wait for a writer for good, the window black and deaf.
+    void aPipeOfThatNameIsPassedOver()
+    {
+        const QImage ours = builtInBackground();
+        SettingsOnDisk settings;
+        settings.write(SettingsOnDisk::complete());
+        QCOMPARE(mkfifo(ownPicturePath().c_str(), 0600), 0);
+        const LogLines log;
+        TForm1 form;
+        form.show();
+        QVERIFY(background(form) == ours);
+        QCOMPARE(log.lines.size(), 1);
+        QVERIFY2(log.lines[0].contains(QString::fromUtf8("背景.jpg (it is not a file)")), qPrintable(log.lines[0]));
+    }
+#endif
 };
 
 APPLICATION_TEST_MAIN(SchoolPictureTest)

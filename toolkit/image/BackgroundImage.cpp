@@ -47,6 +47,12 @@ QImage scaledRows(const QImage& picture, const QSize& size, int top, int height)
 // decoded. No word for a file that is not there: most schools have no picture of their own.
 QImage decodeFile(const QString& name, const QSize& size, const BackgroundImage::Decoder& decoder, QString& refusal)
 {
+    // Only a file is opened: opening a pipe of that name would wait for a writer for good.
+    const QFileInfo info(name);
+    if (info.exists() && !info.isFile()) {
+        refusal = QStringLiteral("it is not a file");
+        return QImage();
+    }
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         if (file.exists())

@@ -221,6 +221,11 @@ bool decodeInto(QIODevice& device, const QSize& atLeast, jpeg_decompress_struct&
     const QSize reduced(static_cast<int>(info.output_width / across), static_cast<int>(info.output_height / down));
     const QSize upright = isTurned(orientation) ? reduced.transposed() : reduced;
     image = largeimage::create(upright.width(), upright.height(), QImage::Format_RGB32);
+    // No memory for the picture: libjpeg must not be handed rows that are not there.
+    if (image.isNull()) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     if (orientation == 1 && across == 1 && down == 1)
         readStraight(info, image);
     else

@@ -107,7 +107,8 @@ struct SingleCopy::Hold {
             // Ending: the caller waits for the lock instead, and runs once it is free.
             if (!isEnding()) {
                 bringForward(window);
-                [[maybe_unused]] const ssize_t written = write(caller, &answer, 1);
+                // A caller that has given up waiting is gone: no SIGPIPE for this copy.
+                [[maybe_unused]] const ssize_t sent = send(caller, &answer, 1, MSG_NOSIGNAL);
             }
             close(caller);
         }

@@ -5,7 +5,12 @@
 #include "toolkit/image/JpegDecoder.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QTest>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 Q_DECLARE_METATYPE(jpegfile::Options)
 
@@ -20,6 +25,20 @@ QImage decoded(const std::string& jpeg, QSize atLeast)
     source.open(QIODevice::ReadOnly);
     return jpegdecoder::decode(source, atLeast);
 }
+
+#if !defined(_WIN32) && !defined(__SANITIZE_ADDRESS__)
+// The bytes of address space this process has mapped.
+rlim_t addressSpaceInUse()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmSize:"))
+            return line.mid(7).trimmed().split(' ').value(0).toULongLong() * 1024;
+    return 0;
+}
+#endif
 
 } // namespace
 
@@ -108,6 +127,27 @@ private slots:
             {0, false, false, true});
         QCOMPARE(!decoded(jpeg, QSize(640, 480)).isNull(), shown);
     }
+
+#if !defined(_WIN32) && !defined(__SANITIZE_ADDRESS__)
+    // No memory for the decoded picture (an 8000 x 6000 photo in a 32-bit program, say): refused,
+    // not a crash. The address space is held to less than the picture needs while it decodes.
+    void aPictureWithoutMemoryIsRefused()
+    {
+        constexpr int width = 8000;
+        constexpr int height = 6000;
+        const std::string jpeg = jpegfile::encode(
+            width, height, [](int, unsigned char* row) { std::fill(row, row + width, 128); }, {0, false, false, true});
+        rlimit before{};
+        QCOMPARE(getrlimit(RLIMIT_AS, &before), 0);
+        rlimit held = before;
+        held.rlim_cur = addressSpaceInUse() + (64 << 20);
+        QCOMPARE(setrlimit(RLIMIT_AS, &held), 0);
+        const bool refused = decoded(jpeg, QSize(width, height)).isNull();
+        QCOMPARE(setrlimit(RLIMIT_AS, &before), 0);
+        QVERIFY(refused);
+        QVERIFY(!decoded(jpeg, QSize(width, height)).isNull());
+    }
+#endif
 
     void exifOrientationReadsOnlyWhatIsThere_data()
     {

@@ -16,7 +16,11 @@
 #include <thread>
 
 #ifndef Q_OS_WIN
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cstring>
 #endif
 
 namespace {
@@ -218,6 +222,35 @@ private slots:
         const QStringList lines = copy.logLines();
         QCOMPARE(lines.size(), 1);
         QVERIFY2(lines[0].contains(expected), qPrintable(lines[0]));
+    }
+
+    // A later start that gave up waiting has gone when the running copy answers it: the copy runs
+    // on (no SIGPIPE) and answers the next.
+    void aCallerThatHasGoneCostsNothing()
+    {
+        const TemporaryFolder folder;
+        const TemporaryFolder runtime;
+        std::filesystem::permissions(runtime.path(), std::filesystem::perms::owner_all);
+        Copy first(folder.path(), runtime.path());
+        QCOMPARE(first.nextLine(), QStringLiteral("running"));
+        std::optional<std::filesystem::path> socketPath;
+        for (const auto& entry : std::filesystem::directory_iterator(runtime.path()))
+            if (entry.path().extension() == ".socket")
+                socketPath = entry.path();
+        QVERIFY(socketPath.has_value());
+        for (int caller = 0; caller < 3; ++caller) {
+            const int connection = socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::strncpy(address.sun_path, socketPath->c_str(), sizeof address.sun_path - 1);
+            QCOMPARE(::connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+            ::close(connection);
+        }
+        QTest::qWait(200);
+        first.tell("state");
+        QCOMPARE(first.nextLine(), QStringLiteral("shown"));
+        Copy second(folder.path(), runtime.path());
+        QCOMPARE(second.nextLine(), QStringLiteral("forwarded"));
     }
 #endif
 
