@@ -128,11 +128,13 @@ private slots:
         QCOMPARE(!decoded(jpeg, QSize(640, 480)).isNull(), shown);
     }
 
-#if !defined(_WIN32) && !defined(__SANITIZE_ADDRESS__)
     // No memory for the decoded picture (an 8000 x 6000 photo in a 32-bit program, say): refused,
     // not a crash. The address space is held to less than the picture needs while it decodes.
     void aPictureWithoutMemoryIsRefused()
     {
+#if defined(_WIN32) || defined(__SANITIZE_ADDRESS__)
+        QSKIP("The address space is held to a limit on Linux only, and not under AddressSanitizer's shadow");
+#else
         constexpr int width = 8000;
         constexpr int height = 6000;
         const std::string jpeg = jpegfile::encode(
@@ -146,8 +148,8 @@ private slots:
         QCOMPARE(setrlimit(RLIMIT_AS, &before), 0);
         QVERIFY(refused);
         QVERIFY(!decoded(jpeg, QSize(width, height)).isNull());
-    }
 #endif
+    }
 
     void exifOrientationReadsOnlyWhatIsThere_data()
     {
