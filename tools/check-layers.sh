@@ -8,8 +8,8 @@ cd "$(dirname "$0")/.."
 # Lowest first. Folders on one floor do not include each other.
 floor_of() {
   case $1 in
-  core/text | core/io | core/image) echo 1 ;;
-  core/time) echo 2 ;;
+  core/text | core/io) echo 1 ;;
+  core/time | core/image) echo 2 ;;
   core/countdown | core/settings) echo 3 ;;
   toolkit/kernel) echo 4 ;;
   toolkit/text | toolkit/image | toolkit/system | toolkit/dialogs) echo 5 ;;

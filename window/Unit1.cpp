@@ -4,6 +4,7 @@
 #include "core/text/Codepage936.h"
 #include "core/text/ConvertError.h"
 #include "core/countdown/Countdown.h"
+#include "core/image/SchoolPictureName.h"
 #include "core/time/DateTimeFormat.h"
 #include "core/text/IntegerText.h"
 #include "core/settings/Settings.h"
@@ -23,7 +24,9 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 std::string EndDateText;
 std::string EndTimeText;
@@ -35,11 +38,26 @@ namespace {
 
 constexpr std::size_t maxFaceBytes = 31;
 
-// The school's own picture beside the settings, where there is one that can be shown, else ours.
+// The school's own pictures beside the settings, the plainest name first (背景.jpg before
+// 背景.jpg.jpg), then ours: the first that can be shown is.
 QStringList backgroundPictures()
 {
-    const std::filesystem::path own = SettingsFile::defaultPath().parent_path() / u"背景.jpg";
-    return {QString::fromStdU16String(own.u16string()), QStringLiteral(":/background.jpg")};
+    std::vector<std::filesystem::path> own;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(SettingsFile::defaultPath().parent_path(), error), end;
+         !error && entry != end; entry.increment(error)) {
+        const std::u8string name = entry->path().filename().u8string();
+        if (schoolpicturename::matches(std::string_view(reinterpret_cast<const char*>(name.data()), name.size())))
+            own.push_back(entry->path());
+    }
+    std::sort(own.begin(), own.end(), [](const auto& a, const auto& b) {
+        return std::pair(a.native().size(), a.native()) < std::pair(b.native().size(), b.native());
+    });
+    QStringList pictures;
+    for (const std::filesystem::path& path : own)
+        pictures << QString::fromStdU16String(path.u16string());
+    pictures << QStringLiteral(":/background.jpg");
+    return pictures;
 }
 
 QLabel* panelLabel(const char* caption, QRect geometry, QWidget* parent)

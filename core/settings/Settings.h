@@ -14,7 +14,7 @@ public:
     // Where the problem lies: reading the file that is there, or making the one that is not.
     enum class Stage { Reading, Making };
 
-    Settings(std::filesystem::path path, std::string bytes, FileProblem problem = FileProblem::None,
+    Settings(std::filesystem::path path, std::string contents, FileProblem problem = FileProblem::None,
              Stage stage = Stage::Reading);
 
     // Reads `path` once, no further than a settings file can be long; where nothing stands there,

@@ -30,7 +30,7 @@ std::string endMomentTooFar(const Settings& settings, std::string_view date, std
                             const CivilDate& lastDate);
 
 // Why a save wrote nothing.
-std::string saveFailure(FileProblem problem, const std::filesystem::path& path);
+std::string saveFailure(FileProblem problem, const std::filesystem::path& file);
 std::string saveTooFar(std::string_view date, std::string_view time, const CivilDate& lastDate);
 
 } // namespace settingsadvice

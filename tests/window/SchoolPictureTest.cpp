@@ -5,6 +5,7 @@
 #include "support/LogLines.h"
 #include "window/Unit1.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QTest>
 
@@ -19,9 +20,9 @@ std::filesystem::path ownPicturePath()
     return SettingsOnDisk::folder() / u"背景.jpg";
 }
 
-void writeOwnPicture(const QByteArray& bytes)
+void writeOwnPicture(const QByteArray& bytes, const std::filesystem::path& path = ownPicturePath())
 {
-    QFile file(QString::fromStdU16String(ownPicturePath().u16string()));
+    QFile file(QString::fromStdU16String(path.u16string()));
     QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.fileName() + QStringLiteral(": ") + file.errorString()));
     QCOMPARE(file.write(bytes), bytes.size());
 }
@@ -90,8 +91,58 @@ private slots:
         QVERIFY(form.Timer1->isEnabled());
         QVERIFY(answerer.seen.empty());
         QCOMPARE(log.lines.size(), 1);
-        QVERIFY2(log.lines[0].contains(QString::fromUtf8("背景.jpg (it is no JPEG, or is damaged or too large)")),
+        QVERIFY2(log.lines[0].contains(
+                     QString::fromUtf8("背景.jpg (it is no JPEG, PNG or BMP picture, or is damaged or too large)")),
                  qPrintable(log.lines[0]));
+    }
+
+    // Whatever a teacher puts there under a name the panel's Windows shows as 背景: the picture as
+    // it is, whatever the name says; too large to be decoded whole, ours.
+    void otherPicturesAndNamesShow_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("a renamed PNG") << "背景.jpg"
+                                       << "PNG" << 200 << true;
+        QTest::newRow("背景.PNG") << "背景.PNG"
+                                  << "PNG" << 200 << true;
+        QTest::newRow("背景.jpg.jpg") << "背景.jpg.jpg"
+                                      << "JPEG" << 200 << true;
+        QTest::newRow("a BMP") << "背景.bmp"
+                               << "BMP" << 200 << true;
+        QTest::newRow("a PNG too large to decode whole") << "背景.png"
+                                                         << "PNG" << 6000 << false;
+    }
+
+    void otherPicturesAndNamesShow()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, format);
+        QFETCH(int, width);
+        QFETCH(bool, shown);
+        const QImage ours = builtInBackground();
+        SettingsOnDisk settings;
+        settings.write(SettingsOnDisk::complete());
+        const QImage upright = jpegfile::blocksPicture(width / 3);
+        QByteArray bytes;
+        if (format == "JPEG") {
+            bytes = QByteArray::fromStdString(jpegfile::encode(upright));
+        } else {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            QVERIFY(upright.save(&buffer, format.toLatin1().constData()));
+        }
+        writeOwnPicture(bytes, SettingsOnDisk::folder() / name.toStdU16String());
+        TForm1 form;
+        form.show();
+        if (shown) {
+            const QString mismatch = jpegfile::blocksMismatch(background(form), upright);
+            QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        } else {
+            QVERIFY(background(form) == ours);
+        }
     }
 
 #ifndef _WIN32

@@ -62,7 +62,7 @@ QImage decodeFile(const QString& name, const QSize& size, const BackgroundImage:
     try {
         QImage picture = decoder(file, size);
         if (picture.isNull())
-            refusal = QStringLiteral("it is no JPEG, or is damaged or too large");
+            refusal = QStringLiteral("it is no JPEG, PNG or BMP picture, or is damaged or too large");
         return picture;
     } catch (const std::exception& error) {
         refusal = QStringLiteral("its decoding failed: ") + QString::fromLocal8Bit(error.what());

@@ -6,14 +6,15 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "toolkit/image/JpegDecoder.h"
+#include "toolkit/image/PictureDecoder.h"
 
 #include <functional>
 #include <future>
 #include <optional>
 
 // A picture stretched to the widget's whole size, without keeping its proportions: the first of
-// `pictures` (JPEG files, Qt's resources included) that can be decoded, black where none can.
+// `pictures` (JPEG, PNG or BMP files, Qt's resources included) that can be decoded, black where none
+// can.
 // No stretched copy of the whole picture is kept: each repaint scales the rows it needs from the
 // decoded picture, a band of rows at a time. The rows behind one widget that is repainted again
 // and again (the countdown) are kept, any others let go band by band, and once a repaint needs
@@ -26,7 +27,7 @@ public:
     // Decodes a picture at least as large as the size given; a null image where it cannot.
     using Decoder = std::function<QImage(QIODevice& source, const QSize& atLeast)>;
 
-    BackgroundImage(QStringList files, QWidget* parent, Decoder decode = jpegdecoder::decode);
+    BackgroundImage(QStringList files, QWidget* parent, Decoder decode = picturedecoder::decode);
     ~BackgroundImage() override;
 
     // Starts decoding the picture for `size` ahead of the first paint at that size.

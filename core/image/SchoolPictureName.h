@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string_view>
+
+// The names under which a school's own picture is looked for beside the settings: 背景 with the
+// extension of a JPEG, PNG or BMP picture in any letter case, also doubled ("背景.jpg.jpg"), as a
+// teacher gets by typing the extension while Windows hides known ones.
+namespace schoolpicturename {
+
+// `name` in UTF-8, without its folder.
+bool matches(std::string_view name);
+
+} // namespace schoolpicturename
