@@ -24,6 +24,7 @@ struct Options {
     bool bigEndianExif = false;
     bool progressive = false;
     bool grey = false;
+    bool cmyk = false; // stored in inks, inverted as Adobe's marker says, as Photoshop stores them
 };
 
 // An APP1 segment whose Exif data records `orientation` and nothing else.
@@ -55,8 +56,8 @@ inline std::string encode(int width, int height, const std::function<void(int, u
     jpeg_mem_dest(&info, &buffer, &size);
     info.image_width = static_cast<JDIMENSION>(width);
     info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = options.grey ? 1 : 3;
-    info.in_color_space = options.grey ? JCS_GRAYSCALE : JCS_RGB;
+    info.input_components = options.grey ? 1 : options.cmyk ? 4 : 3;
+    info.in_color_space = options.grey ? JCS_GRAYSCALE : options.cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 95, TRUE);
     if (options.progressive)
@@ -67,10 +68,21 @@ inline std::string encode(int width, int height, const std::function<void(int, u
         jpeg_write_marker(&info, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(exif.data()),
                           static_cast<unsigned>(exif.size()));
     }
-    std::vector<unsigned char> line(static_cast<std::size_t>(width) * static_cast<std::size_t>(info.input_components));
+    std::vector<unsigned char> line(static_cast<std::size_t>(width) * (options.grey ? 1 : 3));
+    std::vector<unsigned char> inks(static_cast<std::size_t>(width) * 4);
     for (int y = 0; y < height; ++y) {
         row(y, line.data());
         JSAMPROW rows[] = {line.data()};
+        if (options.cmyk) {
+            // No black ink, and each colour's ink inverted: the red, green and blue bytes themselves.
+            for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x) {
+                std::copy(line.begin() + static_cast<std::ptrdiff_t>(3 * x),
+                          line.begin() + static_cast<std::ptrdiff_t>(3 * x + 3),
+                          inks.begin() + static_cast<std::ptrdiff_t>(4 * x));
+                inks[4 * x + 3] = 255;
+            }
+            rows[0] = inks.data();
+        }
         jpeg_write_scanlines(&info, rows, 1);
     }
     jpeg_finish_compress(&info);

@@ -112,6 +112,8 @@ private slots:
                                       << "JPEG" << 200 << true;
         QTest::newRow("a BMP") << "背景.bmp"
                                << "BMP" << 200 << true;
+        QTest::newRow("a CMYK JPEG") << "背景.jpg"
+                                     << "CMYK" << 200 << true;
         QTest::newRow("a PNG too large to decode whole") << "背景.png"
                                                          << "PNG" << 6000 << false;
     }
@@ -127,8 +129,8 @@ private slots:
         settings.write(SettingsOnDisk::complete());
         const QImage upright = jpegfile::blocksPicture(width / 3);
         QByteArray bytes;
-        if (format == "JPEG") {
-            bytes = QByteArray::fromStdString(jpegfile::encode(upright));
+        if (format == "JPEG" || format == "CMYK") {
+            bytes = QByteArray::fromStdString(jpegfile::encode(upright, {0, false, false, false, format == "CMYK"}));
         } else {
             QBuffer buffer(&bytes);
             buffer.open(QIODevice::WriteOnly);

@@ -147,12 +147,43 @@ Placement placementIn(QImage& upright, int orientation)
     }
 }
 
+// A product of two 8-bit values, scaled back to 8 bits, rounded.
+unsigned scaledProduct(unsigned a, unsigned b)
+{
+    return (a * b + 127) / 255;
+}
+
+// The inks of a CMYK or YCCK picture (a print shop's, Photoshop's) as the screen's colours, in
+// place: CMYK pixels are 4 bytes, as BGRX ones. Files with Adobe's marker, nearly all of them,
+// store the inks inverted.
+void inksToColours(JSAMPROW row, JDIMENSION width, bool inverted)
+{
+    for (JDIMENSION x = 0; x < width; ++x) {
+        JSAMPLE* pixel = row + std::size_t{4} * x;
+        const auto ink = [&](int channel) { return inverted ? pixel[channel] : 255u - pixel[channel]; };
+        const unsigned cyan = ink(0);
+        const unsigned magenta = ink(1);
+        const unsigned yellow = ink(2);
+        const unsigned black = ink(3);
+        pixel[0] = static_cast<JSAMPLE>(scaledProduct(yellow, black));
+        pixel[1] = static_cast<JSAMPLE>(scaledProduct(magenta, black));
+        pixel[2] = static_cast<JSAMPLE>(scaledProduct(cyan, black));
+        pixel[3] = 255;
+    }
+}
+
+// One row into `row`, in BGRX whatever the picture's colour space.
+void readRow(jpeg_decompress_struct& info, JSAMPROW row)
+{
+    jpeg_read_scanlines(&info, &row, 1);
+    if (info.out_color_space == JCS_CMYK)
+        inksToColours(row, info.output_width, info.saw_Adobe_marker);
+}
+
 void readStraight(jpeg_decompress_struct& info, QImage& image)
 {
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = image.scanLine(static_cast<int>(info.output_scanline));
-        jpeg_read_scanlines(&info, &row, 1);
-    }
+    while (info.output_scanline < info.output_height)
+        readRow(info, image.scanLine(static_cast<int>(info.output_scanline)));
 }
 
 // Reads the rows, averaging each block of `across` by `down` pixels into one, and places the
@@ -172,7 +203,7 @@ void readAveraged(jpeg_decompress_struct& info, QImage& upright, int orientation
     const std::uint32_t area = across * down;
     while (info.output_scanline < info.output_height) {
         const unsigned y = info.output_scanline;
-        jpeg_read_scanlines(&info, row, 1);
+        readRow(info, row[0]);
         if (y / down >= height)
             continue;
         for (unsigned x = 0; x < width * across; ++x)
@@ -214,7 +245,8 @@ bool decodeInto(QIODevice& device, const QSize& atLeast, jpeg_decompress_struct&
     const QSize needed = stored.expandedTo(QSize(1, 1));
     info.scale_num = scaleEighths(info.image_width, info.image_height, needed);
     info.scale_denom = 8;
-    info.out_color_space = JCS_EXT_BGRX;
+    const bool inks = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = inks ? JCS_CMYK : JCS_EXT_BGRX;
     jpeg_start_decompress(&info);
     const unsigned across = std::max(1u, info.output_width / static_cast<unsigned>(needed.width()));
     const unsigned down = std::max(1u, info.output_height / static_cast<unsigned>(needed.height()));

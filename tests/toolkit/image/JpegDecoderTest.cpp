@@ -59,6 +59,8 @@ private slots:
         QTest::newRow("progressive, turned") << jpegfile::Options{8, false, true} << block << small;
         QTest::newRow("grey, turned") << jpegfile::Options{3, false, false, true} << block << small;
         QTest::newRow("grey, progressive") << jpegfile::Options{1, false, true, true} << block << small;
+        QTest::newRow("CMYK, turned") << jpegfile::Options{6, false, false, false, true} << block << small;
+        QTest::newRow("CMYK, large") << jpegfile::Options{1, false, false, false, true} << 256 << small;
         // Decoded at 1/8 and then averaged two by two.
         QTest::newRow("large, upright") << jpegfile::Options{1} << 256 << small;
         QTest::newRow("large, turned") << jpegfile::Options{6} << 256 << small;
