@@ -16,17 +16,14 @@
 #include "toolkit/widgets/ColorValue.h"
 #include "toolkit/image/ImageIconEngine.h"
 #include "toolkit/dialogs/MessageDialog.h"
+#include "toolkit/dialogs/ReportGate.h"
+#include "toolkit/system/ScreenFiller.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
-#include <QScreen>
-#include <QTimer>
-#include <QWindow>
 
-#include <algorithm>
 #include <utility>
-#include <vector>
 
 std::string EndDateText;
 std::string EndTimeText;
@@ -42,19 +39,8 @@ constexpr std::size_t maxFaceBytes = 31;
 // 背景.jpg.jpg), then ours: the first that can be shown is.
 QStringList backgroundPictures()
 {
-    std::vector<std::filesystem::path> own;
-    std::error_code error;
-    for (std::filesystem::directory_iterator entry(SettingsFile::defaultPath().parent_path(), error), end;
-         !error && entry != end; entry.increment(error)) {
-        const std::u8string name = entry->path().filename().u8string();
-        if (schoolpicturename::matches(std::string_view(reinterpret_cast<const char*>(name.data()), name.size())))
-            own.push_back(entry->path());
-    }
-    std::sort(own.begin(), own.end(), [](const auto& a, const auto& b) {
-        return std::pair(a.native().size(), a.native()) < std::pair(b.native().size(), b.native());
-    });
     QStringList pictures;
-    for (const std::filesystem::path& path : own)
+    for (const std::filesystem::path& path : schoolpicturename::inFolder(SettingsFile::defaultPath().parent_path()))
         pictures << QString::fromStdU16String(path.u16string());
     pictures << QStringLiteral(":/background.jpg");
     return pictures;
@@ -115,6 +101,12 @@ std::string shippedSettings()
     shipped.open(QIODevice::ReadOnly);
     const QByteArray bytes = shipped.readAll();
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+// What a tick's report is about: one end moment's report is not shown again until a tick works.
+std::string endMomentOf(const std::string& date, const std::string& time)
+{
+    return date + ' ' + time;
 }
 
 // A plain box with the application title as caption.
@@ -243,8 +235,10 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     new PointerHider(this, [this] { return GroupBox1->isVisible() || messagedialog::isOpen(); });
     Timer1 = new SecondTimer(this);
     Timer1->onTimer = [this] { tick(); };
+    tickReports = new ReportGate(
+        this, [](const std::string& text) { messagedialog::reportError(Application::title(), text); });
 
-    followScreen(screen());
+    new ScreenFiller(this);
     Image1->prepare(size());
     FormCreate();
 }
@@ -360,50 +354,11 @@ void TForm1::setPanelTabOrder()
         setTabOrder(order[i - 1], order[i]);
 }
 
-// The window fills the screen it is on: again when that screen changes its size or scaling, and
-// the next one when it is moved to another screen or its screen goes (a projector unplugged).
-void TForm1::followScreen(QScreen* screen)
-{
-    disconnect(screenGeometryChanges);
-    if (screen)
-        screenGeometryChanges = connect(screen, &QScreen::geometryChanged, this, &TForm1::fillScreen);
-    fillScreen();
-}
-
-// Also without a window manager (kiosk machines, a virtual X server), where asking for full
-// screen alone leaves the window at its first size.
-void TForm1::fillScreen()
-{
-    if (const QScreen* current = screen())
-        setGeometry(current->geometry());
-}
-
 void TForm1::showEvent(QShowEvent* event)
 {
     if (event->spontaneous())
         return;
-    if (QWindow* window = windowHandle()) {
-        window->installEventFilter(this);
-        connect(window, &QWindow::screenChanged, this, &TForm1::followScreen, Qt::UniqueConnection);
-    }
     FormShow();
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Expose && watched == windowHandle() && isOnScreen() && waitingTickReport) {
-        // After this expose has drawn the first frame.
-        QTimer::singleShot(0, this, [this] {
-            if (waitingTickReport)
-                reportTickError(*std::exchange(waitingTickReport, std::nullopt));
-        });
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-bool TForm1::isOnScreen() const
-{
-    return windowHandle() && windowHandle()->isExposed();
 }
 
 void TForm1::resizeEvent(QResizeEvent*)
@@ -459,9 +414,6 @@ void TForm1::FormShow()
         EndTimeText = settings.read(keys::endTime);
         EndTitleText = text::expandLineBreaks(settings.read(keys::endText));
     });
-    // An end moment the load has already reported is not reported again by the tick.
-    if (endMomentReported)
-        reportedEndMoment = EndDateText + ' ' + EndTimeText;
     shown = true;
     // Ticking starts only now, since a tick before this would find no end moment; and at once, so
     // that the countdown is there when the window is first seen.
@@ -508,8 +460,10 @@ void TForm1::Action2Execute()
             unloadedEditors.erase(row->key);
         }
     } catch (...) {
-        // The load stops at the first value its editor cannot take: the report names it.
-        endMomentReported = loading == keys::endDate || loading == keys::endTime;
+        // The load stops at the first value its editor cannot take: the report names it, and the
+        // tick, failing on the same end moment, does not report it again.
+        if (loading == keys::endDate || loading == keys::endTime)
+            tickReports->markReported(endMomentOf(settings.read(keys::endDate), settings.read(keys::endTime)));
         inform(loading ? settingsadvice::badValue(settings, loading) : std::string(settingsadvice::loadFailed));
     }
 }
@@ -520,11 +474,11 @@ void TForm1::tick()
 {
     try {
         Timer1Timer();
-        reportedEndMoment.reset();
+        tickReports->clear();
     } catch (const std::exception&) {
         Label14->setCaption(countdown::placeholderText);
         centreLabels();
-        reportTickError(tickErrorText());
+        tickReports->report(endMomentOf(EndDateText, EndTimeText), tickErrorText());
     }
 }
 
@@ -537,27 +491,6 @@ std::string TForm1::tickErrorText()
     }
     return settingsadvice::endMomentTooFar(storedSettings(), EndDateText, EndTimeText,
                                            countdown::lastCountableDate(Clock::now()));
-}
-
-// While a tick's report is on screen, later failing ticks open none, whatever their text (a count
-// too large changes with every second): on a screen nobody watches, reports must not pile up.
-// Ticks that succeed go on behind it. Once closed, a report of the same end moment comes back only
-// after a tick has succeeded: otherwise it would be back at once, burying the title's double-click
-// and the Esc question that mend it. Before the window is first on screen a report waits for it,
-// so that it does not stand over a black screen.
-void TForm1::reportTickError(const std::string& message)
-{
-    const std::string endMoment = EndDateText + ' ' + EndTimeText;
-    if (tickReportOpen || reportedEndMoment == endMoment)
-        return;
-    if (!isOnScreen()) {
-        waitingTickReport = message;
-        return;
-    }
-    reportedEndMoment = endMoment;
-    tickReportOpen = true;
-    messagedialog::reportError(Application::title(), message);
-    tickReportOpen = false;
 }
 
 void TForm1::Timer1Timer()

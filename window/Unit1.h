@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolkit/image/BackgroundImage.h"
+#include "toolkit/dialogs/ReportGate.h"
 #include "toolkit/widgets/ColorEdit.h"
 #include "toolkit/widgets/DateTimePicker.h"
 #include "toolkit/widgets/DisplayMenu.h"
@@ -31,8 +32,6 @@ extern std::string EndTitleText;
 
 // The one window: the background picture, the title and the countdown over it, and the settings
 // panel, hidden until the title is double-clicked.
-class QScreen;
-
 class TForm1 : public QWidget {
 public:
     explicit TForm1(QWidget* parent = nullptr);
@@ -102,7 +101,6 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createLabels();
@@ -113,25 +111,17 @@ private:
     void createButtons();
     void createMenu();
     void setPanelTabOrder();
-    void followScreen(QScreen* screen);
-    void fillScreen();
     const Settings& storedSettings();
     void tick();
     std::string tickErrorText();
     void centreLabels();
-    void reportTickError(const std::string& message);
-    bool isOnScreen() const;
     ProfileFile::Values editorValues() const;
     ProfileFile::Values valuesToSave() const;
     std::optional<std::string> endMomentRefusal() const;
 
-    QMetaObject::Connection screenGeometryChanges; // of the screen the window fills
     std::optional<Settings> loadedSettings;
-    bool endMomentReported = false; // the load has reported the stored end moment
-    bool shown = false;             // FormShow has run
-    bool tickReportOpen = false;
-    std::optional<std::string> reportedEndMoment; // the end texts of the last tick report, until a tick succeeds
-    std::optional<std::string> waitingTickReport;
+    ReportGate* tickReports; // the tick's reports, one at a time
+    bool shown = false;      // FormShow has run
     // The keys whose editors have not received their stored value, with what the editor held then:
     // as long as it still holds that, the save leaves the key in the file as it is.
     std::map<std::string, std::string, std::less<>> unloadedEditors;

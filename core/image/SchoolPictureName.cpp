@@ -2,7 +2,9 @@
 
 #include "core/text/Ascii.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 namespace schoolpicturename {
 
@@ -34,6 +36,22 @@ bool matches(std::string_view name)
         rest.remove_prefix(length);
     }
     return rest.empty() && name.size() > stem.size();
+}
+
+std::vector<std::filesystem::path> inFolder(const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::path> found;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::u8string name = entry->path().filename().u8string();
+        if (matches(std::string_view(reinterpret_cast<const char*>(name.data()), name.size())))
+            found.push_back(entry->path());
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return std::pair(a.native().size(), a.native()) < std::pair(b.native().size(), b.native());
+    });
+    return found;
 }
 
 } // namespace schoolpicturename

@@ -1,5 +1,7 @@
 #include "core/image/SchoolPictureName.h"
 
+#include "support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -16,4 +18,17 @@ TEST(SchoolPictureName, TakesThePicturesNamesInAnyCaseAlsoDoubled)
     };
     for (const auto& [name, matches] : cases)
         EXPECT_EQ(schoolpicturename::matches(name), matches) << name;
+}
+
+TEST(SchoolPictureName, AFoldersPicturesComePlainestFirst)
+{
+    const TemporaryFolder folder;
+    // In UTF-8 as the names are, whatever the system's code page.
+    for (const char8_t* name : {u8"背景.jpg.jpg", u8"背景.png", u8"背景.gif", u8"说明.txt"})
+        writeBytes(folder.path() / name, "");
+    const std::vector<std::filesystem::path> found = schoolpicturename::inFolder(folder.path());
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0], folder.path() / u8"背景.png");
+    EXPECT_EQ(found[1], folder.path() / u8"背景.jpg.jpg");
+    EXPECT_TRUE(schoolpicturename::inFolder(folder / "absent").empty());
 }
