@@ -4,6 +4,7 @@
 #include "core/io/AtomicFile.h"
 #include "core/settings/ProfileText.h"
 #include "core/io/FileError.h"
+#include "core/io/PathText.h"
 #include "core/io/RegularFile.h"
 
 #include <algorithm>
@@ -167,12 +168,6 @@ std::string withValue(std::string contents, std::string_view section, std::strin
     return contents;
 }
 
-std::string pathText(const std::filesystem::path& path)
-{
-    const std::u8string utf8 = path.u8string();
-    return std::string(utf8.begin(), utf8.end());
-}
-
 // A line break inside a value would end its line and make the rest a line of its own.
 bool holdsLineBreak(std::string_view value)
 {
@@ -187,7 +182,7 @@ std::string currentBytes(const std::filesystem::path& path)
     if (contents.problem == FileProblem::Missing)
         return {};
     if (contents.problem != FileProblem::None)
-        throw FileError(contents.problem, "cannot read " + pathText(path));
+        throw FileError(contents.problem, "cannot read " + pathtext::utf8(path));
     return std::move(contents.bytes);
 }
 
@@ -243,7 +238,7 @@ void ProfileFile::writeStrings(std::string_view section, const Values& values) c
     } catch (const FileError& error) {
         problem = error.problem();
     } catch (const std::exception&) {}
-    throw FileWriteError(problem, "Unable to write to " + pathText(m_path));
+    throw FileWriteError(problem, "Unable to write to " + pathtext::utf8(m_path));
 }
 
 void ProfileFile::createIfMissing(std::string_view bytes) const
@@ -255,8 +250,9 @@ void ProfileFile::createIfMissing(std::string_view bytes) const
         std::filesystem::create_directory(m_path.parent_path());
         atomicfile::replace(m_path, bytes);
     } catch (const FileError& failure) {
-        throw FileWriteError(failure.problem(), "Unable to write to " + pathText(m_path));
+        throw FileWriteError(failure.problem(), "Unable to write to " + pathtext::utf8(m_path));
     } catch (const std::filesystem::filesystem_error& failure) {
-        throw FileWriteError(fileproblem::fromErrorCode(failure.code()), "Unable to write to " + pathText(m_path));
+        throw FileWriteError(fileproblem::fromErrorCode(failure.code()),
+                             "Unable to write to " + pathtext::utf8(m_path));
     }
 }

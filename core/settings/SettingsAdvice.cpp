@@ -1,5 +1,6 @@
 #include "core/settings/SettingsAdvice.h"
 
+#include "core/io/PathText.h"
 #include "core/settings/SettingsKeys.h"
 
 namespace settingsadvice {
@@ -9,12 +10,6 @@ namespace {
 // The way back to the editors, with the mouse or on a touch board without a keyboard.
 constexpr std::string_view openPanel = "在画面上单击右键（触摸屏上用手指按住约一秒）→“设置…”";
 constexpr std::string_view shipped = "程序现在使用随附的默认设置。";
-
-std::string pathText(const std::filesystem::path& path)
-{
-    const std::u8string utf8 = std::filesystem::path(path).make_preferred().u8string();
-    return std::string(utf8.begin(), utf8.end());
-}
 
 std::string lines(std::string_view first, std::string_view second, std::string_view third)
 {
@@ -99,9 +94,9 @@ std::string makingRemedy(FileProblem problem, const std::string& folder)
 
 std::string unusableFile(const Settings& settings)
 {
-    const std::string path = pathText(settings.path());
+    const std::string path = pathtext::utf8(settings.path());
     if (settings.stage() == Settings::Stage::Making) {
-        const std::string folder = pathText(settings.path().parent_path());
+        const std::string folder = pathtext::utf8(settings.path().parent_path());
         return lines(loadFailed,
                      "无法建立设置文件 " + path + "：" + makingProblem(settings.problem(), folder) + "。" +
                          std::string(shipped),
@@ -114,7 +109,7 @@ std::string unusableFile(const Settings& settings)
 
 std::string badValue(const Settings& settings, std::string_view key)
 {
-    const std::string where = "设置文件 " + pathText(settings.path()) + " 中";
+    const std::string where = "设置文件 " + pathtext::utf8(settings.path()) + " 中";
     if (isEndMomentKey(key))
         return lines(
             loadFailed,
@@ -131,7 +126,7 @@ std::string badValue(const Settings& settings, std::string_view key)
 std::string endMomentUnreadable(const Settings& settings, std::string_view date, std::string_view time)
 {
     return lines(loadFailed,
-                 "设置文件 " + pathText(settings.path()) + " 中的结束时间无法读取：" +
+                 "设置文件 " + pathtext::utf8(settings.path()) + " 中的结束时间无法读取：" +
                      endEntries(settings, date, time) + "。",
                  "请" + std::string(openPanel) + "，选择结束日期和时间，再点“保存设置”。");
 }
@@ -140,15 +135,15 @@ std::string endMomentTooFar(const Settings& settings, std::string_view date, std
                             const CivilDate& lastDate)
 {
     return lines(loadFailed,
-                 "设置文件 " + pathText(settings.path()) + " 中的结束时间 " + endEntries(settings, date, time) +
+                 "设置文件 " + pathtext::utf8(settings.path()) + " 中的结束时间 " + endEntries(settings, date, time) +
                      " 距今 68 年以上，倒计时无法计算。",
                  "请" + std::string(openPanel) + "，选择 " + dateText(lastDate) + "以前的日期，再点“保存设置”。");
 }
 
 std::string saveFailure(FileProblem problem, const std::filesystem::path& file)
 {
-    const std::string path = pathText(file);
-    const std::string folder = pathText(file.parent_path());
+    const std::string path = pathtext::utf8(file);
+    const std::string folder = pathtext::utf8(file.parent_path());
     std::string cause;
     switch (problem) {
     case FileProblem::ReadOnly:

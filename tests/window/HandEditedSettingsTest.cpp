@@ -17,7 +17,7 @@ const DateTime today = moment(2026, 12, 15, 10);
 // be Chinese and punctuation, no sentence of the platform's in English.
 QString withoutNamedParts(QString text, const QStringList& named)
 {
-    text.remove(QString::fromStdU16String(std::filesystem::path(SettingsOnDisk::path()).make_preferred().u16string()));
+    text.remove(nativePath(SettingsOnDisk::path()));
     for (const QString& part : named)
         text.remove(part);
     return text;

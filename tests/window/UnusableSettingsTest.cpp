@@ -43,11 +43,6 @@ private:
 };
 #endif
 
-QString nativePath(const std::filesystem::path& path)
-{
-    return QString::fromStdU16String(std::filesystem::path(path).make_preferred().u16string());
-}
-
 } // namespace
 
 class UnusableSettingsTest : public QObject {

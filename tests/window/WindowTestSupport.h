@@ -74,6 +74,12 @@ inline std::string userTime(int hour, int minute, int second)
 
 // zy/opt.ini beside the test program, written in code page 936 with CRLF line breaks, as the
 // program reads it. Removed again, with the folder, when the object goes.
+// A path as the program's reports write it: as the system does (backslashes on Windows).
+inline QString nativePath(const std::filesystem::path& path)
+{
+    return QString::fromStdU16String(std::filesystem::path(path).make_preferred().u16string());
+}
+
 class SettingsOnDisk {
 public:
     using Keys = std::vector<std::pair<std::string, std::string>>;
