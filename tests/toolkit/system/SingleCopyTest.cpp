@@ -56,8 +56,14 @@ int runCopy(int argc, char* argv[])
     QWidget window;
     window.resize(320, 200);
     window.show();
-    copy.serve(&window, &Application::isTerminated);
-    say("running");
+    const SingleCopy::Error served = copy.serve(&window, &Application::isTerminated);
+    // What could not be made, as the calls return it, on the line after.
+    if (copy.error() == SingleCopy::Error::LockError)
+        say("running without its lock");
+    else if (served == SingleCopy::Error::SocketError)
+        say("running without its socket");
+    else
+        say("running");
     std::thread([&window] {
         std::string line;
         while (std::getline(std::cin, line))
@@ -178,20 +184,25 @@ private slots:
     void whatCannotBeMadeIsSaidOnce_data()
     {
         QTest::addColumn<QString>("runtimeState");
+        QTest::addColumn<QString>("started");
         QTest::addColumn<QString>("expected");
         QTest::newRow("the lock's name taken by a folder") << "lock is a folder"
+                                                           << "running without its lock"
                                                            << "could not be made (Is a directory)";
         QTest::newRow("a runtime folder too deep for a socket")
             << "deep"
+            << "running without its socket"
             << "could not be made (its path is too long): a later start waits";
         QTest::newRow("a runtime folder of another user's")
             << "other user's"
+            << "running"
             << "No runtime folder of the user's own (XDG_RUNTIME_DIR names no folder of the user's)";
     }
 
     void whatCannotBeMadeIsSaidOnce()
     {
         QFETCH(QString, runtimeState);
+        QFETCH(QString, started);
         QFETCH(QString, expected);
         const TemporaryFolder folder;
         const TemporaryFolder runtime;
@@ -215,7 +226,7 @@ private slots:
         if (runtimeState == "other user's" && chown(runtimeFolder.c_str(), 65534, 65534) != 0)
             QSKIP("Only root can give a folder to another user");
         Copy copy(folder.path(), runtimeFolder);
-        QCOMPARE(copy.nextLine(), QStringLiteral("running"));
+        QCOMPARE(copy.nextLine(), started);
         copy.tell("close");
         QCOMPARE(copy.nextLine(), QStringLiteral("closing"));
         QVERIFY(copy.process.waitForFinished(60000));
