@@ -22,8 +22,6 @@ public:
     std::int32_t readNumber(std::string_view key) const;
     // All of the values or none; throws FileWriteError.
     void write(const ProfileFile::Values& values) const;
-    // The file and its folder zy from `bytes`, where there is no file yet; throws FileWriteError.
-    void createIfMissing(std::string_view bytes) const { file.createIfMissing(bytes); }
 
     const std::filesystem::path& path() const { return file.path(); }
 
