@@ -334,6 +334,17 @@ void TForm1::createOtherGroup()
     DateTimePicker1->setValue(datetime::encodeDate({2017, 7, 18}) + datetime::encodeTime({19, 46, 4, 0}));
     DateTimePicker2 = placed(new DateTimePicker(DateTimePicker::Kind::Time, GroupBox4), {248, 48, 97, 21});
     DateTimePicker2->setValue(datetime::encodeDate({2017, 7, 18}));
+    Label15 = panelLabel("", {360, 52, 305, 13}, GroupBox4);
+    showPictureInUse();
+    Image1->onPictureInUseChanged = [this] { showPictureInUse(); };
+}
+
+void TForm1::showPictureInUse()
+{
+    const QString line = QString::fromStdString(Image1->pictureInUse().panelLine());
+    Label15->setText(line);
+    // A long file name may not fit the line.
+    Label15->setToolTip(line);
 }
 
 void TForm1::createButtons()

@@ -74,6 +74,7 @@ public:
     QLabel* Label11;
     DateTimePicker* DateTimePicker1; // end date
     DateTimePicker* DateTimePicker2; // end time of day
+    QLabel* Label15;                 // which background picture shows, and why the school's does not
 
     HotButton* RzButton1; // 保存设置: saves every editor and ends the program
     HotButton* RzButton2; // 取消 | 关闭设置: hides the panel, keeping what the editors hold
@@ -111,6 +112,7 @@ private:
     void createButtons();
     void createMenu();
     void setPanelTabOrder();
+    void showPictureInUse();
     const Settings& storedSettings();
     void tick();
     std::string tickErrorText();

@@ -25,7 +25,27 @@ struct Options {
     bool progressive = false;
     bool grey = false;
     bool cmyk = false; // stored in inks, inverted as Adobe's marker says, as Photoshop stores them
+    // Progressive in one DC scan and one AC scan, grey, with the AC scan repeated to make this many
+    // scans in all: libjpeg reads every repeat again without a warning.
+    int scans = 0;
 };
+
+// `jpeg`, made with the scans of `Options::scans`, with its second scan repeated to make `scans`.
+inline std::string withRepeatedScans(const std::string& jpeg, int scans)
+{
+    // The second scan, its Huffman table first, begins at the first marker after the first
+    // scan's coded data, where 0xff is followed by neither a stuffed 0 nor a restart marker.
+    const std::size_t firstScan = jpeg.find("\xff\xda");
+    std::size_t second = firstScan + 2 +
+        (static_cast<unsigned char>(jpeg[firstScan + 2]) << 8 | static_cast<unsigned char>(jpeg[firstScan + 3]));
+    while (!(jpeg[second] == '\xff' && jpeg[second + 1] != 0 && (jpeg[second + 1] & 0xf8) != 0xd0))
+        ++second;
+    const std::size_t end = jpeg.size() - 2;
+    std::string repeated = jpeg.substr(0, end);
+    for (int scan = 2; scan < scans; ++scan)
+        repeated += jpeg.substr(second, end - second);
+    return repeated + "\xff\xd9";
+}
 
 // An APP1 segment whose Exif data records `orientation` and nothing else.
 inline std::string exifSegment(int orientation, bool bigEndian)
@@ -62,6 +82,11 @@ inline std::string encode(int width, int height, const std::function<void(int, u
     jpeg_set_quality(&info, 95, TRUE);
     if (options.progressive)
         jpeg_simple_progression(&info);
+    static const jpeg_scan_info dcThenAc[] = {{1, {0}, 0, 0, 0, 0}, {1, {0}, 1, 63, 0, 0}};
+    if (options.scans > 0) {
+        info.scan_info = dcThenAc;
+        info.num_scans = 2;
+    }
     jpeg_start_compress(&info, TRUE);
     if (options.orientation != 0) {
         const std::string exif = exifSegment(options.orientation, options.bigEndianExif);
@@ -89,7 +114,7 @@ inline std::string encode(int width, int height, const std::function<void(int, u
     jpeg_destroy_compress(&info);
     std::string bytes(reinterpret_cast<const char*>(buffer), size);
     std::free(buffer);
-    return bytes;
+    return options.scans > 0 ? withRepeatedScans(bytes, options.scans) : bytes;
 }
 
 inline std::string encode(const QImage& picture, const Options& options = {})

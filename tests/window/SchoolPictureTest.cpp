@@ -27,6 +27,48 @@ void writeOwnPicture(const QByteArray& bytes, const std::filesystem::path& path 
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
+// A grey JPEG of one shade, made row by row: a few kilobytes at any size.
+QByteArray greyJpeg(int width, int height, jpegfile::Options options)
+{
+    options.grey = true;
+    return QByteArray::fromStdString(jpegfile::encode(
+        width, height, [width](int, unsigned char* row) { std::fill(row, row + width, 128); }, options));
+}
+
+// A file of `kind` at `path`: a picture of `upright` in a format, or something that is not one.
+void writeSchoolFile(const std::filesystem::path& path, const QString& kind, const QImage& upright)
+{
+    if (kind == "folder") {
+        QVERIFY(std::filesystem::create_directory(path));
+        return;
+    }
+#ifndef _WIN32
+    if (kind == "pipe") {
+        QCOMPARE(mkfifo(path.c_str(), 0600), 0);
+        return;
+    }
+#endif
+    const std::string jpeg = jpegfile::encode(upright, {0, false, false, false, kind == "CMYK"});
+    QByteArray bytes;
+    if (kind == "JPEG" || kind == "CMYK") {
+        bytes = QByteArray::fromStdString(jpeg);
+    } else if (kind == "cut off") {
+        bytes = QByteArray::fromStdString(jpeg.substr(0, jpeg.size() / 2));
+    } else if (kind == "large progressive") {
+        // 2 bytes a pixel while it decodes: past the decoder's 64 MB.
+        bytes = greyJpeg(6000, 6000, {0, false, true});
+    } else if (kind == "scan bomb") {
+        bytes = greyJpeg(512, 512, {.scans = 600});
+    } else if (kind != "empty") {
+        // PNG, BMP, or a PNG of 6000 x 4000 pixels: more than may be decoded whole.
+        const QImage picture = kind == "large PNG" ? upright.scaled(6000, 4000) : upright;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(picture.save(&buffer, kind.right(3).toLatin1().constData()));
+    }
+    writeOwnPicture(bytes, path);
+}
+
 // What the window's background shows, behind the title and the countdown.
 QImage background(const TForm1& form)
 {
@@ -57,112 +99,109 @@ private slots:
         writeOwnPicture(QByteArray::fromStdString(jpegfile::encode(jpegfile::storedTurned(upright, 6), {6})));
         TForm1 form;
         form.show();
+        QTRY_VERIFY(!form.Image1->pictureInUse().decoding);
         const QImage shown = background(form);
         QCOMPARE(shown.size(), form.size() * form.devicePixelRatio());
         const QString mismatch = jpegfile::blocksMismatch(shown, upright);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 
-    void aPictureThatCannotBeShownLeavesOurs_data()
+    // Whatever a teacher puts there under a name the panel's Windows shows as 背景: the picture as
+    // it is, whatever the name says; else ours, the panel saying why, and the log once, without a
+    // box, as a board nobody watches needs.
+    void eachFileShowsItsPictureOrSaysWhy_data()
     {
-        QTest::addColumn<QByteArray>("bytes");
-        const std::string whole = jpegfile::encode(jpegfile::blocksPicture(200));
-        QTest::newRow("cut off") << QByteArray::fromStdString(whole.substr(0, whole.size() / 2));
-        QTest::newRow("not a JPEG") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
-        QTest::newRow("empty") << QByteArray();
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("a renamed PNG") << "背景.jpg"
+                                       << "PNG"
+                                       << "背景图片：背景.jpg"
+                                       << "";
+        QTest::newRow("背景.PNG") << "背景.PNG"
+                                  << "PNG"
+                                  << "背景图片：背景.PNG"
+                                  << "";
+        QTest::newRow("背景.jpg.jpg") << "背景.jpg.jpg"
+                                      << "JPEG"
+                                      << "背景图片：背景.jpg.jpg"
+                                      << "";
+        QTest::newRow("a BMP") << "背景.bmp"
+                               << "BMP"
+                               << "背景图片：背景.bmp"
+                               << "";
+        QTest::newRow("a CMYK JPEG") << "背景.jpg"
+                                     << "CMYK"
+                                     << "背景图片：背景.jpg"
+                                     << "";
+        QTest::newRow("a folder") << "背景.jpg"
+                                  << "folder"
+                                  << "背景图片：内置图片（背景.jpg 不是文件）"
+                                  << "背景.jpg (it is not a file)";
+#ifndef _WIN32
+        // Opening a pipe of that name would wait for a writer for good, the window black and deaf.
+        QTest::newRow("a pipe") << "背景.jpg"
+                                << "pipe"
+                                << "背景图片：内置图片（背景.jpg 不是文件）"
+                                << "背景.jpg (it is not a file)";
+#endif
+        QTest::newRow("cut off") << "背景.jpg"
+                                 << "cut off"
+                                 << "背景图片：内置图片（背景.jpg 已损坏）"
+                                 << "背景.jpg (it is damaged)";
+        QTest::newRow("empty") << "背景.jpg"
+                               << "empty"
+                               << "背景图片：内置图片（背景.jpg 不是 JPEG、PNG 或 BMP 图片）"
+                               << "背景.jpg (it is no JPEG, PNG or BMP picture)";
+        QTest::newRow("a PNG too large to decode whole") << "背景.png"
+                                                         << "large PNG"
+                                                         << "背景图片：内置图片（背景.png 太大）"
+                                                         << "背景.png (it is too large)";
+        QTest::newRow("a progressive JPEG past the bound") << "背景.jpg"
+                                                           << "large progressive"
+                                                           << "背景图片：内置图片（背景.jpg 是渐进式 JPEG，太大）"
+                                                           << "背景.jpg (it is a progressive JPEG too large to decode)";
+        QTest::newRow("a JPEG of endless scans") << "背景.jpg"
+                                                 << "scan bomb"
+                                                 << "背景图片：内置图片（背景.jpg 解码超时）"
+                                                 << "背景.jpg (its decoding took too long)";
     }
 
-    // Left aside without a box, as a board nobody watches needs, but said once in the log.
-    void aPictureThatCannotBeShownLeavesOurs()
+    void eachFileShowsItsPictureOrSaysWhy()
     {
-        QFETCH(QByteArray, bytes);
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(QString, line);
+        QFETCH(QString, logged);
         const QImage ours = builtInBackground();
         SettingsOnDisk settings;
         settings.write(SettingsOnDisk::complete());
-        writeOwnPicture(bytes);
+        const std::filesystem::path path = SettingsOnDisk::folder() / name.toStdU16String();
+        const QImage upright = jpegfile::blocksPicture(70);
+        writeSchoolFile(path, kind, upright);
         MessageBoxAnswerer answerer;
         const LogLines log;
         TForm1 form;
         form.show();
-        QVERIFY(background(form) == ours);
-        form.Image1->repaint();
-        form.Timer1Timer();
-        // And the display runs on: the countdown still ticks.
-        QVERIFY(form.Timer1->isEnabled());
-        QVERIFY(answerer.seen.empty());
-        QCOMPARE(log.lines.size(), 1);
-        QVERIFY2(log.lines[0].contains(
-                     QString::fromUtf8("背景.jpg (it is no JPEG, PNG or BMP picture, or is damaged or too large)")),
-                 qPrintable(log.lines[0]));
-    }
-
-    // Whatever a teacher puts there under a name the panel's Windows shows as 背景: the picture as
-    // it is, whatever the name says; too large to be decoded whole, ours.
-    void otherPicturesAndNamesShow_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("format");
-        QTest::addColumn<int>("width");
-        QTest::addColumn<bool>("shown");
-        QTest::newRow("a renamed PNG") << "背景.jpg"
-                                       << "PNG" << 200 << true;
-        QTest::newRow("背景.PNG") << "背景.PNG"
-                                  << "PNG" << 200 << true;
-        QTest::newRow("背景.jpg.jpg") << "背景.jpg.jpg"
-                                      << "JPEG" << 200 << true;
-        QTest::newRow("a BMP") << "背景.bmp"
-                               << "BMP" << 200 << true;
-        QTest::newRow("a CMYK JPEG") << "背景.jpg"
-                                     << "CMYK" << 200 << true;
-        QTest::newRow("a PNG too large to decode whole") << "背景.png"
-                                                         << "PNG" << 6000 << false;
-    }
-
-    void otherPicturesAndNamesShow()
-    {
-        QFETCH(QString, name);
-        QFETCH(QString, format);
-        QFETCH(int, width);
-        QFETCH(bool, shown);
-        const QImage ours = builtInBackground();
-        SettingsOnDisk settings;
-        settings.write(SettingsOnDisk::complete());
-        const QImage upright = jpegfile::blocksPicture(width / 3);
-        QByteArray bytes;
-        if (format == "JPEG" || format == "CMYK") {
-            bytes = QByteArray::fromStdString(jpegfile::encode(upright, {0, false, false, false, format == "CMYK"}));
-        } else {
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::WriteOnly);
-            QVERIFY(upright.save(&buffer, format.toLatin1().constData()));
-        }
-        writeOwnPicture(bytes, SettingsOnDisk::folder() / name.toStdU16String());
-        TForm1 form;
-        form.show();
-        if (shown) {
+        QTRY_VERIFY_WITH_TIMEOUT(!form.Image1->pictureInUse().decoding, 10000);
+        QCOMPARE(form.Label15->text(), line);
+        if (logged.isEmpty()) {
             const QString mismatch = jpegfile::blocksMismatch(background(form), upright);
             QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+            QVERIFY(log.lines.empty());
         } else {
             QVERIFY(background(form) == ours);
+            QCOMPARE(log.lines.size(), 1);
+            QVERIFY2(log.lines[0].contains(logged), qPrintable(log.lines[0]));
         }
+        // And the display runs on: the countdown still ticks, and no box was shown.
+        form.Image1->repaint();
+        form.Timer1Timer();
+        QVERIFY(form.Timer1->isEnabled());
+        QVERIFY(answerer.seen.empty());
+        QCOMPARE(log.lines.size(), logged.isEmpty() ? 0 : 1);
     }
-
-#ifndef _WIN32
-    // Opening a pipe of that name would wait for a writer for good, the window black and deaf.
-    void aPipeOfThatNameIsPassedOver()
-    {
-        const QImage ours = builtInBackground();
-        SettingsOnDisk settings;
-        settings.write(SettingsOnDisk::complete());
-        QCOMPARE(mkfifo(ownPicturePath().c_str(), 0600), 0);
-        const LogLines log;
-        TForm1 form;
-        form.show();
-        QVERIFY(background(form) == ours);
-        QCOMPARE(log.lines.size(), 1);
-        QVERIFY2(log.lines[0].contains(QString::fromUtf8("背景.jpg (it is not a file)")), qPrintable(log.lines[0]));
-    }
-#endif
 };
 
 APPLICATION_TEST_MAIN(SchoolPictureTest)

@@ -1,5 +1,6 @@
 #include "toolkit/image/BackgroundImage.h"
 
+#include "core/image/PictureRefused.h"
 #include "toolkit/image/LargeImage.h"
 #include "toolkit/kernel/Logging.h"
 
@@ -11,6 +12,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <system_error>
 #include <utility>
@@ -43,33 +45,32 @@ QImage scaledRows(const QImage& picture, const QSize& size, int top, int height)
     return rows;
 }
 
-// The picture in the file `name`, at `size`; a null image, and why in `refusal`, where it cannot be
-// decoded. No word for a file that is not there: most schools have no picture of their own.
-QImage decodeFile(const QString& name, const QSize& size, const BackgroundImage::Decoder& decoder, QString& refusal)
+// The picture in the file `name`, at `size`; a null image where there is no such file: most schools
+// have no picture of their own. Throws where there is one that cannot be shown.
+QImage decodeFile(const QString& name, const QSize& size, const BackgroundImage::Decoder& decoder,
+                  const std::stop_token& stop)
 {
     // Only a file is opened: opening a pipe of that name would wait for a writer for good.
     const QFileInfo info(name);
-    if (info.exists() && !info.isFile()) {
-        refusal = QStringLiteral("it is not a file");
-        return QImage();
-    }
+    if (info.exists() && !info.isFile())
+        throw PictureRefused(PictureRefusal::NotAFile);
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         if (file.exists())
-            refusal = QStringLiteral("it cannot be opened: ") + file.errorString();
+            throw PictureRefused(PictureRefusal::CannotOpen, file.errorString().toStdString());
         return QImage();
     }
-    try {
-        QImage picture = decoder(file, size);
-        if (picture.isNull())
-            refusal = QStringLiteral("it is no JPEG, PNG or BMP picture, or is damaged or too large");
-        return picture;
-    } catch (const std::exception& error) {
-        refusal = QStringLiteral("its decoding failed: ") + QString::fromLocal8Bit(error.what());
-    } catch (...) {
-        refusal = QStringLiteral("its decoding failed");
-    }
-    return QImage();
+    return decoder(file, size, stop);
+}
+
+bool isBuiltIn(const QString& name)
+{
+    return name.startsWith(QLatin1Char(':'));
+}
+
+std::string fileNameOf(const QString& name)
+{
+    return QFileInfo(name).fileName().toStdString();
 }
 
 // Maps the memory behind `rows` of `widget` in its window's backing store ahead of painting them.
@@ -99,21 +100,35 @@ BackgroundImage::BackgroundImage(QStringList files, QWidget* parent, Decoder dec
 BackgroundImage::~BackgroundImage() = default;
 
 // The first of `pictures` that decodes, at `size`, and which file it came from; a null picture
-// where none does.
+// where none does. A file refused before (`known`) and unchanged since is passed over unread.
 BackgroundImage::Decoded BackgroundImage::decodeFirst(const QStringList& pictures, const QSize& size,
-                                                      const Decoder& decoder)
+                                                      const Decoder& decoder, const std::optional<Refusal>& known,
+                                                      const std::stop_token& stop)
 {
-    QString firstRefusal;
+    std::optional<Refusal> firstRefusal;
     for (const QString& name : pictures) {
         const QFileInfo file(name);
-        QString refusal;
-        Decoded decoded{{name, file.size(), file.lastModified()}, decodeFile(name, size, decoder, refusal), {}};
-        if (firstRefusal.isEmpty() && !refusal.isEmpty())
-            firstRefusal = QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(name), refusal);
-        if (!decoded.picture.isNull()) {
-            decoded.refusal = firstRefusal;
-            return decoded;
+        const Source source{name, file.size(), file.lastModified()};
+        if (known && known->source == source) {
+            firstRefusal = firstRefusal.value_or(*known);
+            continue;
         }
+        std::optional<Refusal> refusal;
+        QImage picture;
+        try {
+            picture = decodeFile(name, size, decoder, stop);
+        } catch (const PictureRefused& refused) {
+            refusal = Refusal{source, refused.reason(), QString::fromUtf8(refused.what())};
+        } catch (const std::bad_alloc& error) {
+            refusal = Refusal{source, PictureRefusal::TooLarge, QStringLiteral("it is too large: ") + error.what()};
+        } catch (const std::exception& error) {
+            refusal = Refusal{source, PictureRefusal::Damaged,
+                              QStringLiteral("its decoding failed: ") + QString::fromLocal8Bit(error.what())};
+        }
+        if (!firstRefusal && refusal)
+            firstRefusal = refusal;
+        if (!picture.isNull())
+            return Decoded{source, std::move(picture), firstRefusal};
     }
     return Decoded{{}, {}, firstRefusal};
 }
@@ -126,21 +141,103 @@ void BackgroundImage::prepare(const QSize& size)
     kept = Rows();
     decoded.reset();
     shown.reset();
+    chosen.reset();
+    refusal.reset();
+    startDecoding();
+}
+
+// Decodes the pictures on a thread of its own, which tells the window's thread when it is done.
+void BackgroundImage::startDecoding()
+{
+    const int generation = ++decodings;
+    std::promise<Decoded> promise;
+    decoding = promise.get_future();
     try {
-        decoding = std::async(std::launch::async, decodeFirst, pictures, size, decoder);
+        decodingThread = std::jthread([this, promise = std::move(promise), pictures = pictures, size = preparedSize,
+                                       decoder = decoder, known = refusal, generation](std::stop_token stop) mutable {
+            try {
+                promise.set_value(decodeFirst(pictures, size, decoder, known, stop));
+            } catch (...) {
+                promise.set_exception(std::current_exception());
+            }
+            QMetaObject::invokeMethod(
+                this, [this, generation] { takeDecoded(generation); }, Qt::QueuedConnection);
+        });
     } catch (const std::system_error& error) {
-        // No thread to be had: the first paint decodes it instead.
+        // No thread to be had: the first paint decodes them instead.
         qCWarning(lcCountdown, "The picture could not be decoded ahead (%s)", error.what());
         decoding = {};
     }
 }
 
+void BackgroundImage::takeDecoded(int generation)
+{
+    if (generation == decodings && decoding.valid())
+        choose(decoding.get());
+}
+
+// `picture`, from the pictures' own decoding, is the one shown from now on.
+void BackgroundImage::choose(Decoded&& picture)
+{
+    chosen = picture.source;
+    refusal = picture.refusal;
+    if (refusal) {
+        const QString said = QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(refusal->source.name),
+                                                           refusal->detail);
+        if (said != std::exchange(loggedRefusal, said))
+            qCWarning(lcCountdown, "The picture %s is not used: the next one is shown", qUtf8Printable(said));
+    }
+    decoded = std::move(picture);
+    if (shown && *shown != decoded->source) {
+        kept = Rows();
+        update();
+    }
+    if (onPictureInUseChanged)
+        onPictureInUseChanged();
+}
+
+PictureInUse BackgroundImage::pictureInUse() const
+{
+    PictureInUse use;
+    use.decoding = decoding.valid();
+    if (chosen && !chosen->name.isEmpty() && !isBuiltIn(chosen->name))
+        use.schoolFile = fileNameOf(chosen->name);
+    if (refusal) {
+        use.refusedFile = fileNameOf(refusal->source.name);
+        use.refusal = refusal->reason;
+    }
+    return use;
+}
+
+// The chosen picture once more, for a repaint after it was let go: on this thread while its file is
+// unchanged, else looked for anew on the decoding thread, the built-in picture shown meanwhile.
+BackgroundImage::Decoded BackgroundImage::decodeAgain()
+{
+    if (chosen) {
+        const QFileInfo file(chosen->name);
+        if (chosen->name.isEmpty() || Source{chosen->name, file.size(), file.lastModified()} == *chosen) {
+            Decoded again = decodeFirst({chosen->name}, preparedSize, decoder, {}, {});
+            if (!again.picture.isNull() || chosen->name.isEmpty())
+                return again;
+        }
+        startDecoding();
+    }
+    if (!decoding.valid())
+        return decodeFirst(pictures, preparedSize, decoder, refusal, {});
+    return decodeFirst({pictures.last()}, preparedSize, decoder, {}, {});
+}
+
 const QImage& BackgroundImage::decodedPicture()
 {
-    if (!decoded)
-        decoded = decoding.valid() ? decoding.get() : decodeFirst(pictures, preparedSize, decoder);
-    if (!decoded->refusal.isEmpty() && decoded->refusal != std::exchange(loggedRefusal, decoded->refusal))
-        qCWarning(lcCountdown, "The picture %s is not used: the next one is shown", qUtf8Printable(decoded->refusal));
+    if (!decoded) {
+        using namespace std::chrono_literals;
+        if (!decoding.valid())
+            decoded = decodeAgain();
+        else if (decoding.wait_for(0s) == std::future_status::ready)
+            choose(decoding.get());
+        else
+            decoded = decodeFirst({pictures.last()}, preparedSize, decoder, {}, {});
+    }
     if (!shown) {
         shown = decoded->source;
     } else if (*shown != decoded->source) {

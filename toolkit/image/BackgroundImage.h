@@ -6,26 +6,32 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "core/image/PictureInUse.h"
 #include "toolkit/image/PictureDecoder.h"
 
 #include <functional>
 #include <future>
 #include <optional>
+#include <stop_token>
+#include <thread>
 
 // A picture stretched to the widget's whole size, without keeping its proportions: the first of
 // `pictures` (JPEG, PNG or BMP files, Qt's resources included) that can be decoded, black where none
-// can.
+// can. They are decoded on a thread of their own; until they are, the last of them, the built-in
+// one, is shown, so that no file of the school's holds up the first frame.
 // No stretched copy of the whole picture is kept: each repaint scales the rows it needs from the
 // decoded picture, a band of rows at a time. The rows behind one widget that is repainted again
 // and again (the countdown) are kept, any others let go band by band, and once a repaint needs
 // no others the decoded picture is let go until a larger repaint decodes it again. A repaint of
 // the whole widget gives the decoded picture's memory back as it goes down: the backing store it
 // fills and the picture are never both held whole. A picture that cannot be read or decoded, or
-// whose decoder fails, is passed over for the next, and said once in the program's log.
+// whose decoder fails, is passed over for the next, and said once in the program's log. Once
+// shown, a picture is decoded again on the window's thread only while its file is unchanged.
 class BackgroundImage : public QWidget {
 public:
-    // Decodes a picture at least as large as the size given; a null image where it cannot.
-    using Decoder = std::function<QImage(QIODevice& source, const QSize& atLeast)>;
+    // Decodes a picture at least as large as the size given, until `stop` is requested; throws
+    // PictureRefused where it cannot.
+    using Decoder = std::function<QImage(QIODevice& source, const QSize& atLeast, std::stop_token stop)>;
 
     BackgroundImage(QStringList files, QWidget* parent, Decoder decode = picturedecoder::decode);
     ~BackgroundImage() override;
@@ -35,6 +41,11 @@ public:
 
     // The rows behind `widget`, a sibling, are the ones kept, from the first paint of the whole.
     void keepRowsBehind(QWidget* widget);
+
+    // Which picture shows, and why the school's does not where it does not.
+    PictureInUse pictureInUse() const;
+    // Told when pictureInUse() has changed.
+    std::function<void()> onPictureInUseChanged;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -57,13 +68,24 @@ private:
         bool operator==(const Source&) const = default;
     };
 
+    struct Refusal {
+        Source source;
+        PictureRefusal reason;
+        QString detail; // for the log
+    };
+
     struct Decoded {
         Source source;
         QImage picture;
-        QString refusal; // why the first picture passed over was, if one was
+        std::optional<Refusal> refusal; // the first picture passed over, if one was
     };
 
-    static Decoded decodeFirst(const QStringList& pictures, const QSize& size, const Decoder& decoder);
+    static Decoded decodeFirst(const QStringList& pictures, const QSize& size, const Decoder& decoder,
+                               const std::optional<Refusal>& known, const std::stop_token& stop);
+    void startDecoding();
+    void takeDecoded(int generation);
+    void choose(Decoded&& picture);
+    Decoded decodeAgain();
     const QImage& decodedPicture();
     Rows stretchedRows(int top, int height);
     void drawFrom(QPainter& painter, const Rows& rows, const QRect& area);
@@ -78,8 +100,13 @@ private:
     QSize preparedSize;
     QString loggedRefusal;
     std::future<Decoded> decoding;
+    int decodings = 0; // which decoding the thread's word is for
     std::optional<Decoded> decoded;
     std::optional<Source> shown;
+    std::optional<Source> chosen;   // the file the decoding thread found; none while it looks
+    std::optional<Refusal> refusal; // the school's picture it passed over
     Rows kept;
     QPointer<QWidget> keptFor;
+    // Last, so that it is called off and ended before anything it reports to goes.
+    std::jthread decodingThread;
 };

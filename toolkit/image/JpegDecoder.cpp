@@ -1,13 +1,16 @@
 #include "toolkit/image/JpegDecoder.h"
 
 #include "core/image/ExifOrientation.h"
+#include "core/image/PictureRefused.h"
 #include "toolkit/image/LargeImage.h"
 
 #include <algorithm>
+#include <chrono>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include <jpeglib.h>
 
@@ -22,15 +25,53 @@ constexpr unsigned long long maxPixels = 100'000'000;
 // a photo's usual colour sampling.
 constexpr long maxDecoderMemory = 64L << 20;
 constexpr std::size_t readSize = 64 << 10;
+// A progressive picture may repeat its scans without limit, each costing a pass over all of its
+// coefficients: a file of a megabyte could keep the decoder busy for a minute. Cameras and
+// editors write about ten.
+constexpr int maxScans = 500;
+constexpr std::chrono::seconds maxDecodeTime{5};
 
 struct ErrorManager {
     jpeg_error_mgr library;
     std::jmp_buf failed;
+    bool abandoned = false; // past its bound of scans or time, or called off
 };
 
 void onError(j_common_ptr info)
 {
     std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->failed, 1);
+}
+
+// libjpeg reports here after each row of blocks it reads or decodes.
+struct Progress {
+    jpeg_progress_mgr library;
+    std::stop_token stop;
+    std::chrono::steady_clock::time_point deadline;
+};
+
+void onProgress(j_common_ptr common)
+{
+    const auto* progress = reinterpret_cast<Progress*>(common->progress);
+    const auto* info = reinterpret_cast<j_decompress_ptr>(common);
+    if (info->input_scan_number > maxScans || progress->stop.stop_requested() ||
+        std::chrono::steady_clock::now() > progress->deadline) {
+        reinterpret_cast<ErrorManager*>(common->err)->abandoned = true;
+        onError(common);
+    }
+}
+
+// Why libjpeg gave up on the picture in `info`.
+PictureRefusal refusalOf(const jpeg_decompress_struct& info, const ErrorManager& errors)
+{
+    if (errors.abandoned)
+        return PictureRefusal::TooSlow;
+    switch (errors.library.msg_code) {
+    case JERR_NO_SOI: return PictureRefusal::NotAPicture;
+    case JERR_NO_BACKING_STORE:
+    case JERR_OUT_OF_MEMORY:
+        return info.progressive_mode ? PictureRefusal::ProgressiveTooLarge : PictureRefusal::TooLarge;
+    default: return PictureRefusal::Damaged;
+    }
 }
 
 // A warning means damaged data, which libjpeg would show as grey or garbled blocks: such a
@@ -221,22 +262,27 @@ void readAveraged(jpeg_decompress_struct& info, QImage& upright, int orientation
 }
 
 // The work that may jump back to setjmp lives here, with nothing to destroy on the way out.
+// Whatever the picture is refused for goes to `refusal`.
 bool decodeInto(QIODevice& device, const QSize& atLeast, jpeg_decompress_struct& info, ErrorManager& errors,
-                QImage& image)
+                Progress& progress, QImage& image, PictureRefusal& refusal)
 {
     info.err = jpeg_std_error(&errors.library);
     errors.library.error_exit = onError;
     errors.library.emit_message = onMessage;
     if (setjmp(errors.failed)) {
+        refusal = refusalOf(info, errors);
         jpeg_destroy_decompress(&info);
         return false;
     }
     jpeg_create_decompress(&info);
     info.mem->max_memory_to_use = maxDecoderMemory;
+    progress.library.progress_monitor = onProgress;
+    info.progress = &progress.library;
     readFrom(info, device);
     jpeg_save_markers(&info, JPEG_APP0 + 1, 0xffff);
     jpeg_read_header(&info, TRUE);
     if (static_cast<unsigned long long>(info.image_width) * info.image_height > maxPixels) {
+        refusal = PictureRefusal::TooLarge;
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -255,6 +301,7 @@ bool decodeInto(QIODevice& device, const QSize& atLeast, jpeg_decompress_struct&
     image = largeimage::create(upright.width(), upright.height(), QImage::Format_RGB32);
     // No memory for the picture: libjpeg must not be handed rows that are not there.
     if (image.isNull()) {
+        refusal = PictureRefusal::TooLarge;
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -269,13 +316,15 @@ bool decodeInto(QIODevice& device, const QSize& atLeast, jpeg_decompress_struct&
 
 } // namespace
 
-QImage decode(QIODevice& source, const QSize& atLeast)
+QImage decode(QIODevice& source, const QSize& atLeast, std::stop_token stop)
 {
     jpeg_decompress_struct info{};
     ErrorManager errors{};
+    Progress progress{{}, std::move(stop), std::chrono::steady_clock::now() + maxDecodeTime};
     QImage image;
-    if (!decodeInto(source, atLeast, info, errors, image))
-        return QImage();
+    PictureRefusal refusal = PictureRefusal::Damaged;
+    if (!decodeInto(source, atLeast, info, errors, progress, image, refusal))
+        throw PictureRefused(refusal);
     return image;
 }
 

@@ -7,6 +7,7 @@
 #include "support/LogLines.h"
 #include "support/ScreenPicture.h"
 #include "support/TemporaryFolder.h"
+#include "core/image/PictureRefused.h"
 #include "toolkit/image/JpegDecoder.h"
 
 #include <QFile>
@@ -14,7 +15,10 @@
 #include <QScreen>
 #include <QTest>
 
+#include <condition_variable>
 #include <fstream>
+#include <functional>
+#include <mutex>
 
 namespace {
 
@@ -51,6 +55,32 @@ void writeStripes(const std::filesystem::path& path, const QColor& first, const 
     std::ofstream(path, std::ios::binary | std::ios::trunc) << jpeg;
 }
 
+// A decoder whose school's picture waits until it is let go, or until the decoding is called off.
+class HeldDecoder {
+public:
+    QImage operator()(QIODevice& source, const QSize& atLeast, std::stop_token stop)
+    {
+        if (!static_cast<QFile&>(source).fileName().startsWith(QLatin1Char(':'))) {
+            std::unique_lock lock(mutex);
+            if (!letGo.wait(lock, stop, [this] { return free; }))
+                throw PictureRefused(PictureRefusal::TooSlow);
+        }
+        return jpegdecoder::decode(source, atLeast);
+    }
+
+    void release()
+    {
+        const std::lock_guard lock(mutex);
+        free = true;
+        letGo.notify_all();
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable_any letGo;
+    bool free = false;
+};
+
 } // namespace
 
 class BackgroundImageTest : public QObject {
@@ -70,7 +100,7 @@ private slots:
         window.setWindowFlags(Qt::FramelessWindowHint);
         window.resize(320, 400);
         BackgroundImage background({schoolName, QStringLiteral(":/background.jpg")}, &window,
-                                   [&](QIODevice& source, const QSize& atLeast) {
+                                   [&](QIODevice& source, const QSize& atLeast, std::stop_token) {
                                        // The school's file, not the built-in resource.
                                        if (!static_cast<QFile&>(source).fileName().startsWith(QLatin1Char(':')))
                                            throw std::bad_alloc();
@@ -89,8 +119,58 @@ private slots:
         background.repaint(10, 10, 50, 30);
         QCOMPARE(firstDifference(shown(), ours), QString());
         QCOMPARE(log.lines.size(), 1);
-        QVERIFY2(log.lines[0].contains(QStringLiteral("school.jpg (its decoding failed: std::bad_alloc)")),
+        QVERIFY2(log.lines[0].contains(QStringLiteral("school.jpg (it is too large: std::bad_alloc)")),
                  qPrintable(log.lines[0]));
+        QCOMPARE(background.pictureInUse(), (PictureInUse{{}, "school.jpg", PictureRefusal::TooLarge, false}));
+    }
+
+    // A school's picture that takes its time to decode (a large photo, a slow share) holds up
+    // nothing: ours shows until it is ready, then it does.
+    void theFirstFrameWaitsForNoSchoolPicture()
+    {
+        const TemporaryFolder folder;
+        const std::filesystem::path school = folder.path() / "school.jpg";
+        writeStripes(school, Qt::red, Qt::blue);
+        const QString schoolName = QString::fromStdU16String(school.u16string());
+        HeldDecoder decoder;
+        QWidget window;
+        window.setWindowFlags(Qt::FramelessWindowHint);
+        window.resize(320, 400);
+        BackgroundImage background({schoolName, QStringLiteral(":/background.jpg")}, &window, std::ref(decoder));
+        int changes = 0;
+        background.onPictureInUseChanged = [&] { ++changes; };
+        background.resize(window.size());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto shown = [&] {
+            QCoreApplication::processEvents();
+            return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        QTRY_COMPARE(
+            firstDifference(shown(), stretchedInOnePiece(QStringLiteral(":/background.jpg"), window.size(), 1)),
+            QString());
+        QCOMPARE(background.pictureInUse(), (PictureInUse{{}, {}, {}, true}));
+        decoder.release();
+        QTRY_COMPARE(firstDifference(shown(), stretchedInOnePiece(schoolName, window.size(), 1)), QString());
+        QCOMPARE(background.pictureInUse(), (PictureInUse{"school.jpg", {}, {}, false}));
+        QCOMPARE(changes, 1);
+    }
+
+    // A decoding still held when the display goes is called off, not waited for.
+    void aHeldDecodeIsCalledOffWhenTheDisplayGoes()
+    {
+        const TemporaryFolder folder;
+        const std::filesystem::path school = folder.path() / "school.jpg";
+        writeStripes(school, Qt::red, Qt::blue);
+        HeldDecoder decoder;
+        {
+            QWidget window;
+            BackgroundImage background(
+                {QString::fromStdU16String(school.u16string()), QStringLiteral(":/background.jpg")}, &window,
+                std::ref(decoder));
+            background.prepare(QSize(320, 400));
+            QVERIFY(background.pictureInUse().decoding);
+        }
     }
 
     void backgroundRepaintsExactlyTheAreasAskedFor()

@@ -2,6 +2,7 @@
 #include "support/ApplicationMain.h"
 #include "support/JpegFile.h"
 #include "core/image/ExifOrientation.h"
+#include "core/image/PictureRefused.h"
 #include "toolkit/image/JpegDecoder.h"
 
 #include <QBuffer>
@@ -18,12 +19,30 @@ namespace {
 
 constexpr int block = 16;
 
-QImage decoded(const std::string& jpeg, QSize atLeast)
+QImage decoded(const std::string& jpeg, QSize atLeast, std::stop_token stop = {})
 {
     QByteArray bytes = QByteArray::fromStdString(jpeg);
     QBuffer source(&bytes);
     source.open(QIODevice::ReadOnly);
-    return jpegdecoder::decode(source, atLeast);
+    return jpegdecoder::decode(source, atLeast, std::move(stop));
+}
+
+// Why the decoder refuses `jpeg`, as a number; -1 where it decodes it.
+int refusalOf(const std::string& jpeg, QSize atLeast, std::stop_token stop = {})
+{
+    try {
+        return decoded(jpeg, atLeast, std::move(stop)).isNull() ? -2 : -1;
+    } catch (const PictureRefused& refused) {
+        return static_cast<int>(refused.reason());
+    }
+}
+
+// A grey picture of one shade, made row by row: a few kilobytes at any size.
+std::string greyPicture(int width, int height, jpegfile::Options options = {})
+{
+    options.grey = true;
+    return jpegfile::encode(
+        width, height, [width](int, unsigned char* row) { std::fill(row, row + width, 128); }, options);
 }
 
 #if !defined(_WIN32) && !defined(__SANITIZE_ADDRESS__)
@@ -86,48 +105,54 @@ private slots:
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 
-    void damagedPicturesAreRefused_data()
+    void refusedPicturesSayWhy_data()
     {
         QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("refusal");
         const std::string whole = jpegfile::encode(jpegfile::blocksPicture(block));
         // Halfway through the coded data, after the header's last segment.
         const std::size_t data = whole.find("\xff\xda");
         const std::size_t middle = data + (whole.size() - data) / 2;
-        QTest::newRow("empty") << QByteArray();
-        QTest::newRow("not a JPEG") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
-        QTest::newRow("cut off in its data") << QByteArray::fromStdString(whole.substr(0, middle));
-        QTest::newRow("cut off in its header") << QByteArray::fromStdString(whole.substr(0, data));
+        const int damaged = static_cast<int>(PictureRefusal::Damaged);
+        QTest::newRow("empty") << QByteArray() << damaged;
+        QTest::newRow("not a JPEG") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)
+                                    << static_cast<int>(PictureRefusal::NotAPicture);
+        QTest::newRow("cut off in its data") << QByteArray::fromStdString(whole.substr(0, middle)) << damaged;
+        QTest::newRow("cut off in its header") << QByteArray::fromStdString(whole.substr(0, data)) << damaged;
         // A marker in the middle of the coded data: libjpeg warns and fills the rest with grey.
         std::string broken = whole;
         broken.replace(middle, 2, "\xff\xd9");
-        QTest::newRow("broken in its data") << QByteArray::fromStdString(broken);
+        QTest::newRow("broken in its data") << QByteArray::fromStdString(broken) << damaged;
+        const int tooLarge = static_cast<int>(PictureRefusal::TooLarge);
+        QTest::newRow("100 000 000 pixels") << QByteArray::fromStdString(greyPicture(10000, 10000)) << -1;
+        QTest::newRow("100 010 000 pixels") << QByteArray::fromStdString(greyPicture(10001, 10000)) << tooLarge;
+        // A progressive grey picture keeps 2 bytes a pixel while it decodes: 64 MB hold 33 million.
+        const int progressiveTooLarge = static_cast<int>(PictureRefusal::ProgressiveTooLarge);
+        QTest::newRow("progressive, 30 million pixels")
+            << QByteArray::fromStdString(greyPicture(6000, 5000, {0, false, true})) << -1;
+        QTest::newRow("progressive, 36 million pixels")
+            << QByteArray::fromStdString(greyPicture(6000, 6000, {0, false, true})) << progressiveTooLarge;
+        // Each scan is a pass over the whole picture: past 500 the decoder gives up.
+        const int tooSlow = static_cast<int>(PictureRefusal::TooSlow);
+        QTest::newRow("500 scans") << QByteArray::fromStdString(greyPicture(512, 512, {.scans = 500})) << -1;
+        QTest::newRow("501 scans") << QByteArray::fromStdString(greyPicture(512, 512, {.scans = 501})) << tooSlow;
     }
 
-    void damagedPicturesAreRefused()
+    void refusedPicturesSayWhy()
     {
         QFETCH(QByteArray, bytes);
-        QVERIFY(decoded(bytes.toStdString(), QSize(48, 32)).isNull());
+        QFETCH(int, refusal);
+        QCOMPARE(refusalOf(bytes.toStdString(), QSize(640, 480)), refusal);
     }
 
-    // Made row by row in one grey: a picture of that many pixels takes a few kilobytes.
-    void atMostAHundredMillionPixels_data()
+    // The display going away, or another size wanted: the decoder stops where it is.
+    void aDecodeCalledOffStops()
     {
-        QTest::addColumn<int>("width");
-        QTest::addColumn<int>("height");
-        QTest::addColumn<bool>("shown");
-        QTest::newRow("100 000 000") << 10000 << 10000 << true;
-        QTest::newRow("100 010 000") << 10001 << 10000 << false;
-    }
-
-    void atMostAHundredMillionPixels()
-    {
-        QFETCH(int, width);
-        QFETCH(int, height);
-        QFETCH(bool, shown);
-        const std::string jpeg = jpegfile::encode(
-            width, height, [width](int, unsigned char* row) { std::fill(row, row + width, 128); },
-            {0, false, false, true});
-        QCOMPARE(!decoded(jpeg, QSize(640, 480)).isNull(), shown);
+        std::stop_source stop;
+        stop.request_stop();
+        const std::string jpeg = jpegfile::encode(jpegfile::blocksPicture(block));
+        QCOMPARE(refusalOf(jpeg, QSize(48, 32), stop.get_token()), static_cast<int>(PictureRefusal::TooSlow));
+        QCOMPARE(refusalOf(jpeg, QSize(48, 32)), -1);
     }
 
     // No memory for the decoded picture (an 8000 x 6000 photo in a 32-bit program, say): refused,
@@ -139,17 +164,16 @@ private slots:
 #else
         constexpr int width = 8000;
         constexpr int height = 6000;
-        const std::string jpeg = jpegfile::encode(
-            width, height, [](int, unsigned char* row) { std::fill(row, row + width, 128); }, {0, false, false, true});
+        const std::string jpeg = greyPicture(width, height);
         rlimit before{};
         QCOMPARE(getrlimit(RLIMIT_AS, &before), 0);
         rlimit held = before;
         held.rlim_cur = addressSpaceInUse() + (64 << 20);
         QCOMPARE(setrlimit(RLIMIT_AS, &held), 0);
-        const bool refused = decoded(jpeg, QSize(width, height)).isNull();
+        const int refusal = refusalOf(jpeg, QSize(width, height));
         QCOMPARE(setrlimit(RLIMIT_AS, &before), 0);
-        QVERIFY(refused);
-        QVERIFY(!decoded(jpeg, QSize(width, height)).isNull());
+        QCOMPARE(refusal, static_cast<int>(PictureRefusal::TooLarge));
+        QCOMPARE(refusalOf(jpeg, QSize(width, height)), -1);
 #endif
     }
 
