@@ -5,6 +5,8 @@
 #include "core/countdown/Countdown.h"
 #include "core/text/ConvertError.h"
 #include "core/time/Clock.h"
+#include "core/text/Utf8Text.h"
+#include "support/ResidentMemory.h"
 #include "toolkit/application/Application.h"
 #include "toolkit/widgets/ColorValue.h"
 #include "window/Unit1.h"
@@ -164,6 +166,41 @@ private slots:
         QCOMPARE(form.Label2->y(), -300);
         QCOMPARE(form.RzSpinner1->value(), 0);
         QVERIFY(!form.grab().isNull());
+    }
+
+    // Each glyph drawn at size 1000 is a picture of megabytes: kept for every character of a
+    // long title, they would take gigabytes.
+    void manyLargeCharactersTakeBoundedMemory_data()
+    {
+        QTest::addColumn<int>("titleSize");
+        QTest::addColumn<int>("countdownSize");
+        QTest::addColumn<int>("characters");
+        QTest::newRow("1000 characters at the spinner's largest size") << 1000 << 48 << 1000;
+        QTest::newRow("the countdown at 10000") << 72 << 10000 << 8;
+    }
+
+    void manyLargeCharactersTakeBoundedMemory()
+    {
+        QFETCH(int, titleSize);
+        QFETCH(int, countdownSize);
+        QFETCH(int, characters);
+        std::string title;
+        for (int index = 0; index < characters; ++index)
+            utf8text::append(title, static_cast<char32_t>(U'一' + index));
+        SettingsOnDisk settings;
+        settings.write(SettingsOnDisk::complete({{"biaoti_text", title},
+                                                 {"biaoti_size", std::to_string(titleSize)},
+                                                 {"shijian_size", std::to_string(countdownSize)}}));
+        const std::uint64_t before = residentBytes();
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.Timer1Timer();
+        QVERIFY(!form.grab().isNull());
+        // Two caches of 4 MB each, the window's own pixels, and what Qt and the fonts take.
+        const std::uint64_t grown = residentBytes() - before;
+        QVERIFY2(grown < 96u << 20, qPrintable(QStringLiteral("%1 MB").arg(grown >> 20)));
+        QCOMPARE(form.Label2->caption(), title);
     }
 };
 

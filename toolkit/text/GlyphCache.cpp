@@ -20,11 +20,11 @@ void GlyphCache::setColor(const QColor& value)
         return;
     color = value;
     glyphs.clear();
+    keptBytes = 0;
 }
 
-QImage GlyphCache::render(const QRawFont& font, quint32 index) const
+QImage GlyphCache::render(const QRawFont& font, quint32 index, const QRect& area) const
 {
-    const QRect area = imageArea(font, index);
     QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QGlyphRun single;
@@ -42,13 +42,33 @@ std::vector<GlyphCache::Placed> GlyphCache::place(const std::vector<Glyph>& toPl
     std::vector<Placed> placed;
     placed.reserve(toPlace.size());
     for (const Glyph& glyph : toPlace) {
+        const QRect area = imageArea(glyph.font, glyph.index);
         const auto key = std::pair(glyph.font, glyph.index);
         auto drawn = glyphs.constFind(key);
-        if (drawn == glyphs.constEnd())
-            drawn = glyphs.insert(key, {render(glyph.font, glyph.index), imageArea(glyph.font, glyph.index).topLeft()});
-        placed.push_back(Placed{drawn->first, glyph.position.toPoint() + drawn->second});
+        const qsizetype bytes = qsizetype{4} * area.width() * area.height();
+        if (drawn == glyphs.constEnd() && keptBytes + bytes <= maxBytes) {
+            drawn = glyphs.insert(key, render(glyph.font, glyph.index, area));
+            keptBytes += bytes;
+        }
+        const QImage image = drawn == glyphs.constEnd() ? QImage() : *drawn;
+        placed.push_back(Placed{glyph, image, area.translated(glyph.position.toPoint())});
     }
     return placed;
+}
+
+void GlyphCache::draw(QPainter& painter, const Placed& placed) const
+{
+    if (!placed.image.isNull()) {
+        painter.drawImage(placed.area.topLeft(), placed.image);
+        return;
+    }
+    // Where the image would have put it: the glyph's origin at the whole pixel its position rounds to.
+    QGlyphRun single;
+    single.setRawFont(placed.glyph.font);
+    single.setGlyphIndexes({placed.glyph.index});
+    single.setPositions({QPointF(placed.glyph.position.toPoint())});
+    painter.setPen(color);
+    painter.drawGlyphRun(QPointF(0, 0), single);
 }
 
 std::vector<GlyphCache::Glyph> GlyphCache::glyphsOf(const QList<QGlyphRun>& runs)

@@ -12,9 +12,12 @@
 #include <vector>
 
 class QGlyphRun;
+class QPainter;
 
 // Glyph images drawn once and then copied. Qt draws glyphs larger than 64 pixels from their
-// outlines every time, which costs milliseconds a line at the sizes a wall display uses.
+// outlines every time, which costs milliseconds a line at the sizes a wall display uses. The
+// images kept take at most `maxBytes`: a title of many characters at a size of hundreds would
+// otherwise take gigabytes. Glyphs past it are drawn from their outlines at each paint.
 class GlyphCache {
 public:
     // A glyph of a font, and where its origin on the baseline goes.
@@ -24,26 +27,31 @@ public:
         QPointF position;
     };
 
-    // One glyph's image and where it goes.
+    static constexpr qsizetype maxBytes = 4 << 20;
+
+    // One glyph and the area it covers: its image, or none where it is drawn from its outline.
     struct Placed {
+        Glyph glyph;
         QImage image;
-        QPoint position;
-        QRect area() const { return QRect(position, image.size()); }
+        QRect area;
         bool operator==(const Placed& other) const
         {
-            return position == other.position && image.cacheKey() == other.image.cacheKey();
+            return area == other.area && glyph.index == other.glyph.index && glyph.font == other.glyph.font &&
+                glyph.position == other.glyph.position && image.cacheKey() == other.image.cacheKey();
         }
     };
 
     // Glyphs are kept for one color; another color starts the cache afresh.
     void setColor(const QColor& value);
     std::vector<Placed> place(const std::vector<Glyph>& toPlace);
+    void draw(QPainter& painter, const Placed& placed) const;
 
     static std::vector<Glyph> glyphsOf(const QList<QGlyphRun>& runs);
 
 private:
-    QImage render(const QRawFont& font, quint32 index) const;
+    QImage render(const QRawFont& font, quint32 index, const QRect& area) const;
 
     QColor color;
-    QHash<std::pair<QRawFont, quint32>, std::pair<QImage, QPoint>> glyphs;
+    QHash<std::pair<QRawFont, quint32>, QImage> glyphs;
+    qsizetype keptBytes = 0;
 };

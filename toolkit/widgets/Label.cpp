@@ -128,7 +128,7 @@ QRect Label::changedArea(const std::vector<GlyphCache::Placed>& before, const st
     for (const auto& [from, to] : {std::pair(&before, &after), std::pair(&after, &before)}) {
         for (const GlyphCache::Placed& glyph : *from) {
             if (std::find(to->begin(), to->end(), glyph) == to->end())
-                area |= glyph.area();
+                area |= glyph.area;
         }
     }
     return area;
@@ -228,8 +228,8 @@ void Label::paintEvent(QPaintEvent* event)
     if (!m_transparent && parentWidget())
         painter.fillRect(rect(), parentWidget()->palette().window());
     for (const GlyphCache::Placed& glyph : placed) {
-        if (event->rect().intersects(glyph.area()))
-            painter.drawImage(glyph.position, glyph.image);
+        if (event->rect().intersects(glyph.area))
+            glyphs.draw(painter, glyph);
     }
     if (underlined.isEmpty())
         return;
