@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSocketNotifier>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <fcntl.h>
@@ -24,31 +23,43 @@
 // The lock and the socket are the system's own, not Qt's: Qt's network module would bring a dozen
 // libraries (proxies, Kerberos) into memory for one local socket, and an flock() lock goes with
 // its process however that ends, where a lock file's holder has to be guessed from its number.
+// The lock is on the folder itself, so that starts with other environments, through a link or a
+// bind mount, find it all the same.
 namespace {
 
 constexpr char answer = '\n';
 
-// The user's own runtime folder, which no other user can enter and which the system empties at
-// each start. Where the session names none that is the user's, Qt makes one in the temporary
-// folder; the temporary folder itself where even that fails.
-QString runtimeFolder()
-{
-    const QString named = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (!named.isEmpty() && !folder.isEmpty() &&
-        QFileInfo(folder).canonicalFilePath() == QFileInfo(named).canonicalFilePath())
-        return folder;
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    qCWarning(lcCountdown,
-              "No runtime folder of the user's own (XDG_RUNTIME_DIR %s): the single-copy lock goes into %s",
-              named.isEmpty() ? "is not set" : "names no folder of the user's", qUtf8Printable(folder));
-    return folder;
-}
-
 QString systemError()
 {
     return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// Whether `folder` is a folder of the user's own that no one else may enter: a name in a shared
+// folder that another user made first, or a link to elsewhere, is not.
+bool isPrivate(const QString& folder)
+{
+    struct stat status {};
+    return lstat(QFile::encodeName(folder).constData(), &status) == 0 && S_ISDIR(status.st_mode) &&
+        status.st_uid == getuid() && (status.st_mode & 077) == 0;
+}
+
+// The user's own folder for the socket, whoever started the program and how: the runtime folder
+// the session names, else the one the system keeps for the user (a start from cron or an
+// autostart may have no session), else one of the program's own, made in the temporary folder
+// for the user alone; empty where that is taken by another user. `note` says which it is not.
+QString socketFolder(QString& note)
+{
+    const QString named = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!named.isEmpty() && isPrivate(named))
+        return named;
+    note = named.isEmpty() ? QStringLiteral("is not set") : QStringLiteral("names no folder of the user's");
+    const QString system = QStringLiteral("/run/user/%1").arg(getuid());
+    if (isPrivate(system))
+        return system;
+    const QString own = QDir::tempPath() + QStringLiteral("/ombrik-countdown-%1").arg(getuid());
+    if (mkdir(QFile::encodeName(own).constData(), 0700) != 0 && errno != EEXIST)
+        return QString();
+    return isPrivate(own) ? own : QString();
 }
 
 // The socket's address; false where the path is too long for one.
@@ -56,7 +67,7 @@ bool addressOf(const QByteArray& path, sockaddr_un& address)
 {
     address = {};
     address.sun_family = AF_UNIX;
-    if (static_cast<std::size_t>(path.size()) >= sizeof address.sun_path)
+    if (path.isEmpty() || static_cast<std::size_t>(path.size()) >= sizeof address.sun_path)
         return false;
     std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
     return true;
@@ -78,10 +89,6 @@ void bringForward(QWidget* window)
 } // namespace
 
 struct SingleCopy::Hold {
-    explicit Hold(const QString& base)
-        : lockPath(QFile::encodeName(base + QStringLiteral(".lock"))),
-          socketPath(QFile::encodeName(base + QStringLiteral(".socket")))
-    {}
 
     ~Hold()
     {
@@ -114,29 +121,39 @@ struct SingleCopy::Hold {
         }
     }
 
-    QByteArray lockPath;
-    QByteArray socketPath;
-    int lock = -1;
+    QString folder;
+    QByteArray socketPath; // empty where there is no private folder for it
+    QString socketNote;    // why the socket is not in the session's runtime folder
+    int lock = -1;         // the folder itself, held with flock(): the same however it is reached
     int lockErrno = 0;
     int listener = -1;
     std::unique_ptr<QSocketNotifier> notifier;
     QObject context;
 };
 
-SingleCopy::SingleCopy(const QString& folder)
-    : hold(std::make_unique<Hold>(runtimeFolder() + QLatin1Char('/') + nameFor(folder)))
+SingleCopy::SingleCopy(const QString& folder) : hold(std::make_unique<Hold>())
 {
-    hold->lock = open(hold->lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    hold->folder = folder;
+    hold->lock = open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     hold->lockErrno = errno;
+    const QString socketFolder = ::socketFolder(hold->socketNote);
+    // Named by the folder's own identity where it can be had, as the lock is.
+    struct stat identity {};
+    const QString name = hold->lock >= 0 && fstat(hold->lock, &identity) == 0
+        ? QStringLiteral("ombrik-countdown-%1-%2").arg(identity.st_dev).arg(identity.st_ino)
+        : nameFor(folder);
+    if (!socketFolder.isEmpty())
+        hold->socketPath = QFile::encodeName(socketFolder + QLatin1Char('/') + name + QStringLiteral(".socket"));
 }
 
 SingleCopy::~SingleCopy() = default;
 
 SingleCopy::Lock SingleCopy::takeLock(int waitMs)
 {
+    const QString lockName = QStringLiteral("The lock on ") + hold->folder;
     if (hold->lock < 0) {
         errno = hold->lockErrno;
-        fail(Error::LockError, QStringLiteral("The lock ") + QFile::decodeName(hold->lockPath), systemError());
+        fail(Error::LockError, lockName, systemError());
         return Lock::Unavailable;
     }
     QThread::msleep(static_cast<unsigned long>(waitMs));
@@ -144,7 +161,7 @@ SingleCopy::Lock SingleCopy::takeLock(int waitMs)
         return Lock::Taken;
     if (errno == EWOULDBLOCK)
         return Lock::Busy;
-    fail(Error::LockError, QStringLiteral("The lock ") + QFile::decodeName(hold->lockPath), systemError());
+    fail(Error::LockError, lockName, systemError());
     return Lock::Unavailable;
 }
 
@@ -169,6 +186,17 @@ bool SingleCopy::askRunningCopyForward()
 
 SingleCopy::Error SingleCopy::serve(QWidget* window, std::function<bool()> isEnding)
 {
+    if (hold->socketPath.isEmpty())
+        return fail(
+            Error::SocketError, QStringLiteral("The socket"),
+            QStringLiteral("no runtime folder of the user's own (XDG_RUNTIME_DIR %1), and %2/ombrik-countdown-%3 "
+                           "is another user's")
+                .arg(hold->socketNote, QDir::tempPath())
+                .arg(getuid()));
+    if (!hold->socketNote.isEmpty())
+        qCWarning(lcCountdown, "No runtime folder of the user's own (XDG_RUNTIME_DIR %s): the socket goes into %s",
+                  qUtf8Printable(hold->socketNote),
+                  qUtf8Printable(QFileInfo(QFile::decodeName(hold->socketPath)).path()));
     const QString socketName = QStringLiteral("The socket ") + QFile::decodeName(hold->socketPath);
     sockaddr_un address;
     if (!addressOf(hold->socketPath, address))
@@ -183,8 +211,6 @@ SingleCopy::Error SingleCopy::serve(QWidget* window, std::function<bool()> isEnd
         hold->stopListening();
         return fail(Error::SocketError, socketName, why);
     }
-    // Only this user's copies may ask, where the folder is the shared temporary one.
-    chmod(hold->socketPath.constData(), 0600);
     hold->notifier = std::make_unique<QSocketNotifier>(hold->listener, QSocketNotifier::Read);
     Hold* held = hold.get();
     QObject::connect(hold->notifier.get(), &QSocketNotifier::activated, &hold->context,

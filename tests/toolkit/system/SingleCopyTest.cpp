@@ -14,6 +14,8 @@
 #include <iostream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #ifndef Q_OS_WIN
 #include <sys/socket.h>
@@ -77,16 +79,24 @@ int runCopy(int argc, char* argv[])
     return result;
 }
 
+// Variables set for a copy, or with no value unset.
+using Environment = std::vector<std::pair<QString, std::optional<std::filesystem::path>>>;
+
 class Copy {
 public:
-    // `runtimeFolder`: where the copy keeps its lock, where not the user's own.
-    explicit Copy(const std::filesystem::path& folder, const std::optional<std::filesystem::path>& runtimeFolder = {})
+    // `environment`: where the copy keeps its socket (XDG_RUNTIME_DIR, TMPDIR), where not the
+    // user's own; its log is then read, not passed on.
+    explicit Copy(const std::filesystem::path& folder, const Environment& environment = {})
     {
-        if (runtimeFolder) {
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
-                               QString::fromStdU16String(runtimeFolder->u16string()));
-            process.setProcessEnvironment(environment);
+        if (!environment.empty()) {
+            QProcessEnvironment changed = QProcessEnvironment::systemEnvironment();
+            for (const auto& [name, value] : environment) {
+                if (value)
+                    changed.insert(name, QString::fromStdU16String(value->u16string()));
+                else
+                    changed.remove(name);
+            }
+            process.setProcessEnvironment(changed);
         } else {
             process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         }
@@ -183,12 +193,12 @@ private slots:
     // Where the lock or the socket cannot be made, the copy runs all the same, and says why once.
     void whatCannotBeMadeIsSaidOnce_data()
     {
-        QTest::addColumn<QString>("runtimeState");
+        QTest::addColumn<QString>("state");
         QTest::addColumn<QString>("started");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("the lock's name taken by a folder") << "lock is a folder"
-                                                           << "running without its lock"
-                                                           << "could not be made (Is a directory)";
+        QTest::newRow("a program folder that is not there") << "no folder"
+                                                            << "running without its lock"
+                                                            << "could not be made (No such file or directory)";
         QTest::newRow("a runtime folder too deep for a socket")
             << "deep"
             << "running without its socket"
@@ -197,35 +207,40 @@ private slots:
             << "other user's"
             << "running"
             << "No runtime folder of the user's own (XDG_RUNTIME_DIR names no folder of the user's)";
+        // Another user who made the program's folder in the shared temporary folder first would
+        // get every later start's call: the copy makes no socket there.
+        QTest::newRow("no runtime folder, the temporary one taken by another user")
+            << "taken"
+            << "running without its socket"
+            << "is another user's): a later start waits";
     }
 
     void whatCannotBeMadeIsSaidOnce()
     {
-        QFETCH(QString, runtimeState);
+        QFETCH(QString, state);
         QFETCH(QString, started);
         QFETCH(QString, expected);
         const TemporaryFolder folder;
         const TemporaryFolder runtime;
+        const TemporaryFolder temporary;
         std::filesystem::path runtimeFolder = runtime / "run";
-        if (runtimeState == "deep")
+        if (state == "deep")
             runtimeFolder = runtime / std::string(100, 'd');
         std::filesystem::create_directories(runtimeFolder);
         std::filesystem::permissions(runtimeFolder, std::filesystem::perms::owner_all);
-        if (runtimeState == "lock is a folder") {
-            {
-                Copy making(folder.path(), runtimeFolder);
-                QCOMPARE(making.nextLine(), QStringLiteral("running"));
-            }
-            for (const auto& entry : std::filesystem::directory_iterator(runtimeFolder)) {
-                if (entry.path().extension() == ".lock") {
-                    std::filesystem::remove(entry.path());
-                    std::filesystem::create_directory(entry.path());
-                }
-            }
-        }
-        if (runtimeState == "other user's" && chown(runtimeFolder.c_str(), 65534, 65534) != 0)
+        Environment environment{{"XDG_RUNTIME_DIR", runtimeFolder}, { "TMPDIR", temporary.path() }};
+        if (state == "other user's" && chown(runtimeFolder.c_str(), 65534, 65534) != 0)
             QSKIP("Only root can give a folder to another user");
-        Copy copy(folder.path(), runtimeFolder);
+        if (state == "taken") {
+            if (std::filesystem::exists("/run/user/" + std::to_string(getuid())))
+                QSKIP("The system keeps a runtime folder for this user");
+            const std::filesystem::path taken = temporary / ("ombrik-countdown-" + std::to_string(getuid()));
+            std::filesystem::create_directory(taken);
+            if (chown(taken.c_str(), 65534, 65534) != 0)
+                QSKIP("Only root can give a folder to another user");
+            environment[0].second.reset();
+        }
+        Copy copy(state == "no folder" ? folder / "gone" : folder.path(), environment);
         QCOMPARE(copy.nextLine(), started);
         copy.tell("close");
         QCOMPARE(copy.nextLine(), QStringLiteral("closing"));
@@ -235,6 +250,63 @@ private slots:
         QVERIFY2(lines[0].contains(expected), qPrintable(lines[0]));
     }
 
+    // With no runtime folder, the socket goes into a folder of the user's own, made closed to
+    // others before anything goes into it.
+    void withoutARuntimeFolderTheSocketIsPrivate()
+    {
+        if (std::filesystem::exists("/run/user/" + std::to_string(getuid())))
+            QSKIP("The system keeps a runtime folder for this user");
+        const TemporaryFolder folder;
+        const TemporaryFolder temporary;
+        const Environment environment{{"XDG_RUNTIME_DIR", std::nullopt}, { "TMPDIR", temporary.path() }};
+        Copy first(folder.path(), environment);
+        QCOMPARE(first.nextLine(), QStringLiteral("running"));
+        const std::filesystem::path own = temporary / ("ombrik-countdown-" + std::to_string(getuid()));
+        QCOMPARE(std::filesystem::status(own).permissions(), std::filesystem::perms::owner_all);
+        QVERIFY(!std::filesystem::is_empty(own));
+        Copy second(folder.path(), environment);
+        QCOMPARE(second.nextLine(), QStringLiteral("forwarded"));
+    }
+
+    // The lock is the folder's, whatever the start's environment or the path it was reached by: an
+    // autostart beside a start from cron, a bind mount.
+    void startsInOtherEnvironmentsGiveOneWindow_data()
+    {
+        QTest::addColumn<QString>("second");
+        QTest::newRow("without a runtime folder") << "no runtime folder";
+        QTest::newRow("through a bind mount") << "bind mount";
+    }
+
+    void startsInOtherEnvironmentsGiveOneWindow()
+    {
+        QFETCH(QString, second);
+        const TemporaryFolder folder;
+        const TemporaryFolder runtime;
+        const TemporaryFolder temporary;
+        std::filesystem::permissions(runtime.path(), std::filesystem::perms::owner_all);
+        const Environment environment{{"XDG_RUNTIME_DIR", runtime.path()}, { "TMPDIR", temporary.path() }};
+        std::filesystem::path secondFolder = folder.path();
+        Environment secondEnvironment = environment;
+        const TemporaryFolder mountPoint;
+        if (second == "bind mount") {
+            secondFolder = mountPoint.path();
+            if (QProcess::execute(QStringLiteral("mount"),
+                                  {QStringLiteral("--bind"), QString::fromStdU16String(folder.path().u16string()),
+                                   QString::fromStdU16String(secondFolder.u16string())}) != 0)
+                QSKIP("No bind mount can be made here");
+        } else {
+            secondEnvironment[0].second.reset();
+        }
+        {
+            Copy first(folder.path(), environment);
+            QCOMPARE(first.nextLine(), QStringLiteral("running"));
+            Copy later(secondFolder, secondEnvironment);
+            QCOMPARE(later.nextLine(), QStringLiteral("forwarded"));
+        }
+        if (second == "bind mount")
+            QProcess::execute(QStringLiteral("umount"), {QString::fromStdU16String(secondFolder.u16string())});
+    }
+
     // A later start that gave up waiting has gone when the running copy answers it: the copy runs
     // on (no SIGPIPE) and answers the next.
     void aCallerThatHasGoneCostsNothing()
@@ -242,7 +314,8 @@ private slots:
         const TemporaryFolder folder;
         const TemporaryFolder runtime;
         std::filesystem::permissions(runtime.path(), std::filesystem::perms::owner_all);
-        Copy first(folder.path(), runtime.path());
+        const Environment environment{{ "XDG_RUNTIME_DIR", runtime.path() }};
+        Copy first(folder.path(), environment);
         QCOMPARE(first.nextLine(), QStringLiteral("running"));
         std::optional<std::filesystem::path> socketPath;
         for (const auto& entry : std::filesystem::directory_iterator(runtime.path()))
@@ -260,7 +333,7 @@ private slots:
         QTest::qWait(200);
         first.tell("state");
         QCOMPARE(first.nextLine(), QStringLiteral("shown"));
-        Copy second(folder.path(), runtime.path());
+        Copy second(folder.path(), environment);
         QCOMPARE(second.nextLine(), QStringLiteral("forwarded"));
     }
 #endif
