@@ -64,12 +64,14 @@ run:
 	cmake --build $(BUILD_DIR) --target ombrik-countdown screengrab
 	@tools/run.sh $(BUILD_DIR)
 
-# Each fuzz target runs FUZZ_SECONDS (60) seconds, built with clang and libFuzzer in build-fuzz/.
+# Each fuzz target runs FUZZ_SECONDS (60) seconds, built with clang and libFuzzer in build-fuzz/;
+# FUZZ_TARGETS names some of them (profile integer datetime exif picture) instead of all.
+FUZZ_TARGETS ?= profile integer datetime exif picture
 fuzz:
 	@tools/install-deps.sh fuzz
-	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBRIK_FUZZ=ON -DOMBRIK_WINDOW=OFF
-	cmake --build build-fuzz
-	@tools/fuzz.sh build-fuzz
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBRIK_FUZZ=ON -DOMBRIK_TESTS=OFF
+	cmake --build build-fuzz --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	@tools/fuzz.sh build-fuzz $(FUZZ_TARGETS)
 
 # Speed and memory figures of a release build (build-release/), as one table, and of the Windows
 # program under Wine.
