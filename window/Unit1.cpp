@@ -380,7 +380,13 @@ void TForm1::resizeEvent(QResizeEvent*)
 
 void TForm1::keyPressEvent(QKeyEvent* event)
 {
-    // Keys reach the window's handler only while no control of the panel holds the focus.
+    // Esc with the panel open cancels it, from whichever of its controls it comes, as a Windows
+    // dialog's Esc does.
+    if (event->key() == Qt::Key_Escape && GroupBox1->isVisible()) {
+        RzButton2Click();
+        return;
+    }
+    // Other keys reach the window's handler only while no control of the panel holds the focus.
     const QWidget* focused = QApplication::focusWidget();
     if (focused && focused != this)
         return;
@@ -531,6 +537,8 @@ void TForm1::centreLabels()
 
 void TForm1::Label2DblClick()
 {
+    if (GroupBox1->isHidden())
+        topsWhenOpened = {Label2->y(), Label14->y(), RzSpinner3->value(), RzSpinner4->value()};
     dropRestOnFailure([&] {
         GroupBox1->move(Image1->width() - GroupBox1->width() - 15, Image1->height() - GroupBox1->height() - 15);
         GroupBox1->show();
@@ -605,9 +613,18 @@ void TForm1::RzButton1Click()
     }
 }
 
+void TForm1::undoTopPreviews()
+{
+    RzSpinner3->setValue(topsWhenOpened.titleSpinner);
+    RzSpinner4->setValue(topsWhenOpened.countdownSpinner);
+    Label2->setTop(topsWhenOpened.title);
+    Label14->setTop(topsWhenOpened.countdown);
+}
+
 void TForm1::RzButton2Click()
 {
     dropRestOnFailure([&] {
+        undoTopPreviews();
         GroupBox1->hide();
         setFocus();
     });

@@ -77,7 +77,7 @@ public:
     QLabel* Label15;                 // which background picture shows, and why the school's does not
 
     HotButton* RzButton1; // 保存设置: saves every editor and ends the program
-    HotButton* RzButton2; // 取消 | 关闭设置: hides the panel, keeping what the editors hold
+    HotButton* RzButton2; // 取消 | 关闭设置: hides the panel, the labels and their tops as it found them
 
     SecondTimer* Timer1; // runs Timer1Timer once a second
 
@@ -112,6 +112,7 @@ private:
     void createButtons();
     void createMenu();
     void setPanelTabOrder();
+    void undoTopPreviews();
     void showPictureInUse();
     const Settings& storedSettings();
     void tick();
@@ -122,6 +123,15 @@ private:
     std::optional<std::string> endMomentRefusal() const;
 
     std::optional<Settings> loadedSettings;
+    // The tops as the panel found them when it opened, put back by a cancel: the labels' own, which
+    // may lie beyond the spinners' range, and the spinners'.
+    struct Tops {
+        int title = 0;
+        int countdown = 0;
+        int titleSpinner = 0;
+        int countdownSpinner = 0;
+    };
+    Tops topsWhenOpened;
     ReportGate* tickReports; // the tick's reports, one at a time
     bool shown = false;      // FormShow has run
     // The keys whose editors have not received their stored value, with what the editor held then:

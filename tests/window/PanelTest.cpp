@@ -131,20 +131,40 @@ private slots:
         QCOMPARE(form.Label14->y(), 510);
     }
 
-    void cancelKeepsThePreviewUntilTheNextResize()
+    // 取消 | 关闭设置 undoes what the top spinners previewed, as the file still holds it; also a top
+    // beyond the spinners' range, which the spinner showed at its bound.
+    void cancelPutsTheTopsBack_data()
     {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("spinner");
+        QTest::newRow("within the spinner's range") << 100 << 100;
+        QTest::newRow("above the screen") << -300 << 0;
+    }
+
+    void cancelPutsTheTopsBack()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, spinner);
         SettingsOnDisk settings;
-        settings.write(SettingsOnDisk::complete({{"biaoti_top", "100"}}));
+        settings.write(SettingsOnDisk::complete({{"biaoti_top", std::to_string(stored)}}));
         TForm1 form;
         form.show();
         form.Label2DblClick();
         QTest::mouseClick(form.RzSpinner3->plusButton(), Qt::LeftButton);
+        QTest::mouseClick(form.RzSpinner3->minusButton(), Qt::LeftButton);
+        QTest::mouseClick(form.RzSpinner3->minusButton(), Qt::LeftButton);
+        QTest::keyClick(form.RzSpinner4, Qt::Key_PageUp);
+        QVERIFY(form.Label2->y() != stored);
         QTest::mouseClick(form.RzButton2, Qt::LeftButton);
         QVERIFY(form.GroupBox1->isHidden());
-        QCOMPARE(form.Label2->y(), 105);
-        QCOMPARE(form.RzSpinner3->value(), 105);
-        form.resize(800, 600);
-        QCOMPARE(form.Label2->y(), 100);
+        QCOMPARE(form.Label2->y(), stored);
+        QCOMPARE(form.RzSpinner3->value(), spinner);
+        QCOMPARE(form.Label14->y(), 500);
+        QCOMPARE(form.RzSpinner4->value(), 500);
+        // Opened again, the panel starts from there.
+        form.Label2DblClick();
+        QTest::mouseClick(form.RzButton2, Qt::LeftButton);
+        QCOMPARE(form.Label2->y(), stored);
     }
 
     // What the editors hold is drawn in the panel's own face: where that face is missing, a

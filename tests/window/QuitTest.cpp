@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include <map>
+
 class QuitTest : public QObject {
     Q_OBJECT
 
@@ -56,19 +58,51 @@ private slots:
         QVERIFY(answerer.seen.empty());
     }
 
-    void escInThePanelAsksNothing()
+    // As a Windows dialog's Esc, from any of its controls or with the window itself focused: the
+    // panel closes as 取消 | 关闭设置 closes it, the tops it previewed undone, and nothing is asked.
+    void escInThePanelCancelsIt_data()
     {
+        QTest::addColumn<QString>("focused");
+        for (const char* name : {"Edit1", "RzColorEdit1", "RzSpinner1", "RzFontComboBox1", "RzSpinner3", "RzSpinner4",
+                                 "Edit2", "DateTimePicker1", "DateTimePicker2", "RzButton1", "RzButton2", "the window"})
+            QTest::newRow(name) << name;
+    }
+
+    void escInThePanelCancelsIt()
+    {
+        QFETCH(QString, focused);
         TForm1 form;
         form.show();
+        const int titleTop = form.Label2->y();
+        const int countdownTop = form.Label14->y();
         form.Label2DblClick();
+        form.RzSpinner3->setValue(form.RzSpinner3->value() + 50);
+        form.RzSpinner4->setValue(form.RzSpinner4->value() - 50);
+        QCOMPARE(form.Label2->y(), titleTop + 50);
+        const std::map<QString, QWidget*> controls = {
+            {"Edit1", form.Edit1},
+            {"RzColorEdit1", form.RzColorEdit1},
+            {"RzSpinner1", form.RzSpinner1},
+            {"RzFontComboBox1", form.RzFontComboBox1},
+            {"RzSpinner3", form.RzSpinner3},
+            {"RzSpinner4", form.RzSpinner4},
+            {"Edit2", form.Edit2},
+            {"DateTimePicker1", form.DateTimePicker1},
+            {"DateTimePicker2", form.DateTimePicker2},
+            {"RzButton1", form.RzButton1},
+            {"RzButton2", form.RzButton2},
+            {"the window", &form},
+        };
+        focus(controls.at(focused));
         MessageBoxAnswerer answerer;
-        for (QWidget* control : {static_cast<QWidget*>(form.Edit1), static_cast<QWidget*>(form.RzButton1),
-                                 static_cast<QWidget*>(form.RzSpinner3)}) {
-            focus(control);
-            pressEscape();
-        }
+        pressEscape();
         QTest::qWait(20);
         QVERIFY(answerer.seen.empty());
+        QVERIFY(form.GroupBox1->isHidden());
+        QCOMPARE(form.Label2->y(), titleTop);
+        QCOMPARE(form.Label14->y(), countdownTop);
+        QCOMPARE(form.RzSpinner3->value(), titleTop);
+        QCOMPARE(form.RzSpinner4->value(), countdownTop);
     }
 
     void aClickBesideTheControlsLeavesTheFocusInTheEditor()
