@@ -263,13 +263,14 @@ void TForm1::createLabels()
 void TForm1::createMenu()
 {
     PopupMenu1 = new DisplayMenu(this);
-    PopupMenu1->addItem(QStringLiteral("设置…"), [this] { Label2DblClick(); });
-    PopupMenu1->addItem(QStringLiteral("退出"), [this] {
+    PopupMenu1->addItem(QStringLiteral("设置(&S)…"), [this] { Label2DblClick(); });
+    PopupMenu1->addItem(QStringLiteral("退出(&X)"), [this] {
         char key = '\x1b';
         FormKeyPress(key);
     });
     for (QWidget* area : {static_cast<QWidget*>(Image1), static_cast<QWidget*>(Label2), static_cast<QWidget*>(Label14)})
         PopupMenu1->watch(area);
+    PopupMenu1->watchKeys(this);
 }
 
 void TForm1::createPanel()

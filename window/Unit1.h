@@ -81,8 +81,9 @@ public:
 
     SecondTimer* Timer1; // runs Timer1Timer once a second
 
-    // 设置… and 退出 on the picture and the labels: as the title's double-click and as Esc. The
-    // pointer hides over the still display, never over the open panel.
+    // 设置(S)… and 退出(X) on the picture and the labels, and from the Menu key or Shift+F10: as the
+    // title's double-click and as Esc. The pointer hides over the still display, never over the
+    // open panel.
     DisplayMenu* PopupMenu1;
 
     void FormCreate();            // once the controls exist

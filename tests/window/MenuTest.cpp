@@ -42,6 +42,8 @@ private:
         return texts;
     }
 
+    static QStringList menuItems() { return {QStringLiteral("设置(&S)…"), QStringLiteral("退出(&X)")}; }
+
     static void closeMenu()
     {
         if (QMenu* menu = openMenu())
@@ -76,7 +78,42 @@ private slots:
                                            : static_cast<QWidget*>(form.Label14);
         rightClick(widget, QPoint(2, 2));
         QVERIFY(openMenu());
-        QCOMPARE(itemTexts(openMenu()), (QStringList{QStringLiteral("设置…"), QStringLiteral("退出")}));
+        QCOMPARE(itemTexts(openMenu()), (menuItems()));
+    }
+
+    // As in any Windows program, for a keyboard without a mouse: in the middle of the display,
+    // its items' access keys underlined, S opening the panel.
+    void theMenuKeyAndShiftF10OpenTheMenu_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("the Menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+        QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+    }
+
+    void theMenuKeyAndShiftF10OpenTheMenu()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        TForm1 form;
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QTest::keyClick(&form, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(openMenu());
+        QCOMPARE(itemTexts(openMenu()), menuItems());
+        const QPoint middle = form.mapToGlobal(form.rect().center());
+        QVERIFY2((openMenu()->geometry().center() - middle).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("the menu's middle is %1, %2")
+                                .arg(openMenu()->geometry().center().x())
+                                .arg(openMenu()->geometry().center().y())));
+        QTest::keyClick(openMenu(), Qt::Key_S);
+        QVERIFY(!openMenu());
+        QVERIFY(form.GroupBox1->isVisible());
+        // In an editor of the panel the key is the editor's.
+        form.Edit1->setFocus();
+        QTest::keyClick(form.Edit1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(!qobject_cast<QMenu*>(QApplication::activePopupWidget()) ||
+                !itemTexts(openMenu()).contains(menuItems().first()));
     }
 
     void settingsOpensThePanelWhenTheTitleIsOffTheScreen()
@@ -143,7 +180,7 @@ private slots:
         if (!opens)
             QTest::mouseRelease(form.Image1, Qt::LeftButton, Qt::NoModifier, press);
         else
-            QCOMPARE(itemTexts(openMenu()), (QStringList{QStringLiteral("设置…"), QStringLiteral("退出")}));
+            QCOMPARE(itemTexts(openMenu()), (menuItems()));
         QTest::qWait(DisplayMenu::holdMilliseconds);
         QCOMPARE(openMenu() != nullptr, opens);
     }

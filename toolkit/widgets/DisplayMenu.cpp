@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 
 DisplayMenu::DisplayMenu(QWidget* parent) : QObject(parent), m_menu(parent)
 {
@@ -22,8 +23,37 @@ void DisplayMenu::watch(QWidget* area)
     area->installEventFilter(this);
 }
 
+void DisplayMenu::watchKeys(QWidget* display)
+{
+    keysOf = display;
+    display->installEventFilter(this);
+}
+
+bool DisplayMenu::isMenuKey(const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    return (key->key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+        (key->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+}
+
 bool DisplayMenu::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == keysOf) {
+        // The system may send the Menu key as a key, as a keyboard's context menu event, or both.
+        const bool fromKeyboard = event->type() == QEvent::ContextMenu &&
+            static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard;
+        // A control of the window's that holds the focus keeps its own menu.
+        const QWidget* focused = QApplication::focusWidget();
+        if ((fromKeyboard || isMenuKey(event)) && (!focused || focused == keysOf)) {
+            if (!m_menu.isVisible())
+                openInTheMiddleOf(keysOf);
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
     switch (event->type()) {
     case QEvent::ContextMenu: open(static_cast<QContextMenuEvent*>(event)->globalPos()); return true;
     case QEvent::MouseButtonPress: {
@@ -59,4 +89,10 @@ void DisplayMenu::open(QPoint globalPosition)
 {
     holdTimer.stop();
     m_menu.popup(globalPosition);
+}
+
+void DisplayMenu::openInTheMiddleOf(const QWidget* display)
+{
+    const QSize size = m_menu.sizeHint();
+    open(display->mapToGlobal(display->rect().center()) - QPoint(size.width() / 2, size.height() / 2));
 }
