@@ -13,11 +13,11 @@ class QWidget;
 // failures open none, whatever their text: on a screen nobody watches, reports must not pile up.
 // Once closed, a report about the same subject comes back only after the work has succeeded
 // (clear()): otherwise it would be back at once, burying what the user needs to mend its cause.
-// Before `window` is first on screen a report waits for its first frame, so that it does not stand
+// Before `owner` is first on screen a report waits for its first frame, so that it does not stand
 // over a black screen.
 class ReportGate : public QObject {
 public:
-    ReportGate(QWidget* window, std::function<void(const std::string& text)> show);
+    ReportGate(QWidget* owner, std::function<void(const std::string& text)> showReport);
 
     void report(const std::string& subject, const std::string& text);
     // The subject was reported otherwise: treated as reported here.

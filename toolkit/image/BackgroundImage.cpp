@@ -154,7 +154,8 @@ void BackgroundImage::startDecoding()
     decoding = promise.get_future();
     try {
         decodingThread = std::jthread([this, promise = std::move(promise), pictures = pictures, size = preparedSize,
-                                       decoder = decoder, known = refusal, generation](std::stop_token stop) mutable {
+                                       decoder = decoder, known = refusal,
+                                       generation](const std::stop_token& stop) mutable {
             try {
                 promise.set_value(decodeFirst(pictures, size, decoder, known, stop));
             } catch (...) {

@@ -12,8 +12,8 @@ class QWidget;
 // asking for full screen alone leaves a window at its first size.
 class ScreenFiller : public QObject {
 public:
-    // Fills `window`'s screen at once.
-    explicit ScreenFiller(QWidget* window);
+    // Fills `filled`'s screen at once.
+    explicit ScreenFiller(QWidget* filled);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -49,11 +49,11 @@ bool isPrivate(const QString& folder)
 // for the user alone; empty where that is taken by another user. `note` says which it is not.
 QString socketFolder(QString& note)
 {
-    const QString named = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    QString named = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!named.isEmpty() && isPrivate(named))
         return named;
     note = named.isEmpty() ? QStringLiteral("is not set") : QStringLiteral("names no folder of the user's");
-    const QString system = QStringLiteral("/run/user/%1").arg(getuid());
+    QString system = QStringLiteral("/run/user/%1").arg(getuid());
     if (isPrivate(system))
         return system;
     const QString own = QDir::tempPath() + QStringLiteral("/ombrik-countdown-%1").arg(getuid());

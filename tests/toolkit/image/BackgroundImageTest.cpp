@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -62,7 +63,7 @@ public:
     {
         if (!static_cast<QFile&>(source).fileName().startsWith(QLatin1Char(':'))) {
             std::unique_lock lock(mutex);
-            if (!letGo.wait(lock, stop, [this] { return free; }))
+            if (!letGo.wait(lock, std::move(stop), [this] { return free; }))
                 throw PictureRefused(PictureRefusal::TooSlow);
         }
         return jpegdecoder::decode(source, atLeast);
@@ -100,7 +101,7 @@ private slots:
         window.setWindowFlags(Qt::FramelessWindowHint);
         window.resize(320, 400);
         BackgroundImage background({schoolName, QStringLiteral(":/background.jpg")}, &window,
-                                   [&](QIODevice& source, const QSize& atLeast, std::stop_token) {
+                                   [&](QIODevice& source, const QSize& atLeast, const std::stop_token&) {
                                        // The school's file, not the built-in resource.
                                        if (!static_cast<QFile&>(source).fileName().startsWith(QLatin1Char(':')))
                                            throw std::bad_alloc();
