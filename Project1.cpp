@@ -26,7 +26,9 @@ int main(int argc, char* argv[])
     Application::setTitle(title);
     const ScreenKeeper screenKeeper(QString::fromStdString(title));
     TForm1 Form1;
-    Form1.show();
+    // Before the window shows: a later start during a message of the start (settings that cannot
+    // be used) brings that message forward instead of waiting for it.
     copy.serve(&Form1, &Application::isTerminated);
+    Form1.show();
     return application.exec();
 }

@@ -2,7 +2,8 @@
 # One copy per folder, on the X server in DISPLAY, which has no window manager: there the window
 # in front is the root's topmost child, the first that xwininfo lists. A second start from a folder whose copy runs ends
 # at once and brings that copy's window to the front; a copy in another folder runs beside it; a
-# copy killed with SIGKILL holds nothing, and the next start runs.
+# copy killed with SIGKILL holds nothing, and the next start runs. A second start while the first
+# copy shows a message of its start (settings it cannot use) brings that message to the front.
 #   SecondStartTest.sh <program> <opt.ini as shipped>
 set -euo pipefail
 program=$1 shipped=$2
@@ -11,7 +12,7 @@ pids=()
 trap 'kill -9 "${pids[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-for folder in first second; do
+for folder in first second third troubled; do
   mkdir -p "$work/$folder/zy"
   cp "$program" "$work/$folder/ombrik-countdown"
   cp "$shipped" "$work/$folder/zy/opt.ini"
@@ -24,6 +25,23 @@ windows() {
     xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable" && echo "$id"
   done
   return 0
+}
+
+# The shown boxes of a copy's start, named with the program's title.
+boxes() {
+  local id
+  for id in $(xwininfo -root -children | grep -F '"Ombrik倒计时软件": (' | awk '{print $1}'); do
+    xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable" && echo "$id"
+  done
+  return 0
+}
+
+# The shown window in front, whatever it is.
+front() {
+  local id
+  for id in $(xwininfo -root -children | grep -E '^ +0x' | awk '{print $1}'); do
+    xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable" && { echo "$id"; return 0; }
+  done
 }
 
 # Waits up to 10 s for $1 shown windows; $2 says after what.
@@ -74,4 +92,22 @@ kill -9 "$first_pid"
 expect_windows 1 "the first copy killed"
 start first
 expect_windows 2 "a start after the first copy was killed"
+# Settings that cannot be used: the start says so in a box, over which a window of another folder's
+# copy then comes. A second start from the troubled folder brings the box back to the front.
+rm "$work/troubled/zy/opt.ini"
+mkdir "$work/troubled/zy/opt.ini"
+start troubled
+for _ in $(seq 100); do [[ -n $(boxes) ]] && break; sleep 0.1; done
+box=$(boxes)
+[[ -n $box ]] || fail "the troubled start showed no box within 10 s"
+start third
+for _ in $(seq 100); do [[ $(front) != "$box" ]] && break; sleep 0.1; done
+[[ $(front) != "$box" ]] || fail "the third copy's window did not come over the box"
+"$work/troubled/ombrik-countdown" >/dev/null 2>&1 &
+again=$!
+pids+=("$again")
+for _ in $(seq 20); do kill -0 "$again" 2>/dev/null || break; sleep 0.1; done
+! kill -0 "$again" 2>/dev/null || fail "a second start during the start's box did not end within 2 s"
+for _ in $(seq 20); do [[ $(front) == "$box" ]] && break; sleep 0.1; done
+[[ $(front) == "$box" ]] || fail "a second start during the start's box did not bring the box to the front"
 echo "PASS: one copy per folder"

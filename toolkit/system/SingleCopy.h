@@ -7,10 +7,10 @@
 #include <memory>
 
 // One running copy per program folder: a second start from the same folder (a double click too
-// many) brings the running copy's window forward, restored if it was minimized, instead of laying
-// a second full-screen window over it. Copies in other folders, each with settings of its own,
-// run side by side. A copy that was killed or crashed holds nothing; one that is closing is
-// waited for. Made after the application object, on the window's thread.
+// many) brings the running copy's window forward, restored if it was minimized, or the box it
+// shows over it, instead of laying a second full-screen window over it. Copies in other folders, each with settings of
+// its own, run side by side. A copy that was killed or crashed holds nothing; one that is closing is waited for. Made
+// after the application object, on the window's thread.
 class SingleCopy {
 public:
     // `folder`: the program's folder, whose copies this one keeps to one.

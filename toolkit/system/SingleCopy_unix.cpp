@@ -2,7 +2,7 @@
 
 #include "toolkit/kernel/Logging.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -78,12 +78,17 @@ sockaddr* asSocketAddress(sockaddr_un& address)
     return reinterpret_cast<sockaddr*>(&address);
 }
 
+// The window, and over it the box it shows, if one is open: the box is what waits for the user.
 void bringForward(QWidget* window)
 {
     window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     window->show();
     window->raise();
     window->activateWindow();
+    if (QWidget* box = QApplication::activeModalWidget()) {
+        box->raise();
+        box->activateWindow();
+    }
 }
 
 } // namespace

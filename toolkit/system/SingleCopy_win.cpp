@@ -129,9 +129,10 @@ bool SingleCopy::askRunningCopyForward()
         static_cast<LRESULT>(reply) != answer)
         return false;
     // The copy the user just started may bring a window to the front; the running one may not.
+    // The box the running copy shows, if one is open, is what waits for the user.
     if (IsIconic(search.found))
         ShowWindow(search.found, SW_RESTORE);
-    SetForegroundWindow(search.found);
+    SetForegroundWindow(GetLastActivePopup(search.found));
     return true;
 }
 
