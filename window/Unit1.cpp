@@ -253,11 +253,13 @@ void TForm1::createLabels()
     Label2->setFontSize(100);
     Label2->setFontBold(true);
     Label2->setFontColor(65535);
-    Label2->move(40, 56);
+    Label2->setLeft(40);
+    Label2->setTop(56);
     Label2->onDblClick = [this] { Label2DblClick(); };
 
     Label14 = new Label(this);
-    Label14->move(208, 384);
+    Label14->setLeft(208);
+    Label14->setTop(384);
 }
 
 void TForm1::createMenu()
@@ -539,7 +541,7 @@ void TForm1::centreLabels()
 void TForm1::Label2DblClick()
 {
     if (GroupBox1->isHidden())
-        topsWhenOpened = {Label2->y(), Label14->y(), RzSpinner3->value(), RzSpinner4->value()};
+        topsWhenOpened = {Label2->top(), Label14->top(), RzSpinner3->value(), RzSpinner4->value()};
     dropRestOnFailure([&] {
         GroupBox1->move(Image1->width() - GroupBox1->width() - 15, Image1->height() - GroupBox1->height() - 15);
         GroupBox1->show();

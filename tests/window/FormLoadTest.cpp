@@ -169,10 +169,10 @@ private slots:
         QCOMPARE(form.RzSpinner4->value(), 0);
         // The spinners' previews put the labels where the spinners stand; a change of size
         // applies the stored tops again.
-        QCOMPARE(form.Label2->y(), 1000);
+        QCOMPARE(form.Label2->top(), 1000);
         form.resize(1000, 700);
-        QCOMPARE(form.Label2->y(), 1500);
-        QCOMPARE(form.Label14->y(), -20);
+        QCOMPARE(form.Label2->top(), 1500);
+        QCOMPARE(form.Label14->top(), -20);
     }
 
     void faceNamesMatchWithoutLetterCaseAndAreCutTo31Bytes()

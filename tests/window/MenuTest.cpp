@@ -54,8 +54,8 @@ private slots:
     void initTestCase()
     {
         Application::setTitle("Ombrik倒计时软件");
-        // The lowest title the panel sets, placed on a taller screen.
-        settings.write(SettingsOnDisk::complete({{settingskeys::titleTop, "1000"}}));
+        // A title above the screen, as a file edited by hand may place it: none to double-click.
+        settings.write(SettingsOnDisk::complete({{settingskeys::titleTop, "-1000"}}));
     }
 
     void cleanup() { closeMenu(); }
@@ -122,7 +122,7 @@ private slots:
         form.show();
         // As on a 1280 × 720 projector.
         form.resize(1280, 720);
-        QVERIFY(form.Label2->y() >= form.height());
+        QVERIFY(form.Label2->y() + form.Label2->height() <= 0);
         rightClick(form.Image1, form.Image1->rect().center());
         QVERIFY(openMenu());
         QTest::keyClick(openMenu(), Qt::Key_Down);

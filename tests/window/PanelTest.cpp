@@ -384,7 +384,7 @@ private slots:
         TForm1 next;
         next.show();
         QCOMPARE(next.Label2->caption(), std::string("新的标题\r\n第二行"));
-        QCOMPARE(next.Label2->y(), 1000);
+        QCOMPARE(next.Label2->top(), 1000);
         QCOMPARE(next.Label2->fontColor(), 65535);
         QCOMPARE(next.Label14->fontName(), std::string("MS Sans Serif"));
         QCOMPARE(EndDateText, std::string("2028/1/2"));

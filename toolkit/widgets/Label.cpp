@@ -67,6 +67,27 @@ Label::Label(QWidget* parent) : QWidget(parent), m_fontColor(colorvalue::windowT
 {
     setUpFont();
     layOut();
+    if (parent)
+        parent->installEventFilter(this);
+}
+
+void Label::setTop(int top)
+{
+    m_top = withinReach(top);
+    placeWithinParent();
+}
+
+void Label::placeWithinParent()
+{
+    const int lowest = parentWidget() ? std::max(0, parentWidget()->height() - height()) : m_top;
+    move(x(), std::min(m_top, lowest));
+}
+
+bool Label::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        placeWithinParent();
+    return QWidget::eventFilter(watched, event);
 }
 
 Label::~Label() = default;
@@ -161,6 +182,7 @@ void Label::layOut()
         layOutWhole(shown.text);
     placeGlyphs();
     layoutStale = false;
+    placeWithinParent();
 }
 
 // Lines stacked one below the other, each centred on the widest.

@@ -27,7 +27,11 @@ public:
     // Qt keeps a widget's geometry in int rectangles whose arithmetic overflows near the int
     // limits: a position further out than any screen reaches is held at ±16777215.
     void setLeft(int left) { move(withinReach(left), y()); }
-    void setTop(int top) { move(x(), withinReach(top)); }
+    // The top as set. The label is drawn there, or where that would put a part of it below its
+    // parent's bottom edge (a top set for a larger screen, or for less scaling), at the lowest
+    // place where it shows whole: its top is kept, so a larger parent shows it there again.
+    void setTop(int top);
+    int top() const { return m_top; }
 
     const std::string& fontName() const { return m_fontName; }
     int fontSize() const { return m_fontSize; }
@@ -54,6 +58,7 @@ public:
     std::function<void()> onDblClick;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
@@ -64,10 +69,12 @@ private:
     void layOutWhole(const QString& shown);
     void layOutInPieces(const QString& shown);
     void placeGlyphs();
+    void placeWithinParent();
     static QRect changedArea(const std::vector<GlyphCache::Placed>& before,
                              const std::vector<GlyphCache::Placed>& after);
 
     std::string m_caption;
+    int m_top = 0;
     std::string m_fontName = "MS Sans Serif";
     int m_fontSize = 8;
     std::int32_t m_fontColor;

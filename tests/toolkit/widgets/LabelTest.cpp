@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 QSize labelSize(const std::string& caption)
@@ -52,10 +54,49 @@ private slots:
     void labelKeepsItsLeftEdgeWhenItsTextChanges()
     {
         QWidget parent;
+        parent.resize(640, 480);
         Label label(&parent);
-        label.move(40, 56);
+        label.setLeft(40);
+        label.setTop(56);
         label.setCaption("a much longer text than before");
         QCOMPARE(label.pos(), QPoint(40, 56));
+    }
+
+    // A top set for a larger screen, or less scaling, would put the label below the bottom edge:
+    // it is drawn as low as it shows whole, and its top kept for a parent that has room again.
+    void aLabelStaysAboveItsParentsBottomEdge_data()
+    {
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("parentHeight");
+        QTest::addColumn<QString>("drawn");
+        QTest::newRow("within") << 100 << 300 << "100";
+        QTest::newRow("reaching past the bottom") << 290 << 300 << "lowest";
+        QTest::newRow("below the bottom") << 5000 << 300 << "lowest";
+        QTest::newRow("above the top") << -50 << 300 << "-50";
+        QTest::newRow("taller than its parent") << 10 << 20 << "0";
+    }
+
+    void aLabelStaysAboveItsParentsBottomEdge()
+    {
+        QFETCH(int, top);
+        QFETCH(int, parentHeight);
+        QFETCH(QString, drawn);
+        QWidget parent;
+        parent.resize(400, parentHeight);
+        Label label(&parent);
+        // Shown, as the window is: Qt tells a hidden widget of its new size only once shown.
+        parent.show();
+        label.setFontSize(36);
+        label.setCaption("12天");
+        label.setTop(top);
+        QCOMPARE(label.top(), top);
+        QCOMPARE(label.y(), drawn == "lowest" ? parentHeight - label.height() : drawn.toInt());
+        // A caption of another height, and a parent of another size, place it anew.
+        label.setCaption("12天\r\n34小时");
+        QCOMPARE(label.y(), std::min(top, std::max(0, parentHeight - label.height())));
+        parent.resize(400, 10000);
+        QCOMPARE(label.y(), top);
+        QCOMPARE(label.top(), top);
     }
 
     // What the window holds after each change of the text must be what a fresh window of the last

@@ -1,0 +1,67 @@
+// The display at the scales classrooms use, on a 1920 × 1080 screen: run once per scale, which
+// OMBRIK_SCALE gives (100, 125, 150, 175 %) and Qt takes as QT_SCALE_FACTOR, since Wine passes no
+// QT_ variable on. With the shipped settings, set for 100 %, the title and the countdown stand
+// whole on the screen.
+#include "WindowTestSupport.h"
+#include "toolkit/application/Application.h"
+#include "toolkit/kernel/QtCompat.h"
+#include "window/Unit1.h"
+
+#include <QFile>
+#include <QTest>
+
+#include <cmath>
+#include <fstream>
+
+class ScaleTest : public QObject {
+    Q_OBJECT
+
+private:
+    SettingsOnDisk settings;
+
+private slots:
+    void initTestCase()
+    {
+        Application::setTitle("Ombrik倒计时软件");
+        QFile shipped(QStringLiteral(":/shipped/opt.ini"));
+        QVERIFY(shipped.open(QIODevice::ReadOnly));
+        std::filesystem::create_directories(SettingsOnDisk::folder());
+        std::ofstream(SettingsOnDisk::path(), std::ios::binary) << shipped.readAll().toStdString();
+    }
+
+    void theLabelsStandWholeOnTheScreen()
+    {
+        MessageBoxAnswerer answerer;
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.Timer1Timer();
+        QCOMPARE(std::lround(form.devicePixelRatioF() * 100), qEnvironmentVariableIntValue("OMBRIK_SCALE"));
+        for (const Label* label : {form.Label2, form.Label14}) {
+            const QRect shown = label->geometry();
+            QVERIFY2(form.rect().contains(shown),
+                     qPrintable(QStringLiteral("%1 at %2, %3, %4 × %5 in a window of %6 × %7")
+                                    .arg(QString::fromStdString(label->caption()))
+                                    .arg(shown.x())
+                                    .arg(shown.y())
+                                    .arg(shown.width())
+                                    .arg(shown.height())
+                                    .arg(form.width())
+                                    .arg(form.height())));
+        }
+        // The file keeps the tops it holds, for a larger screen.
+        QCOMPARE(form.Label14->top(), 560);
+        QVERIFY(answerer.seen.empty());
+    }
+};
+
+// As the program starts: scaled with the screen, at the screen's own density.
+int main(int argc, char* argv[])
+{
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(qEnvironmentVariableIntValue("OMBRIK_SCALE") / 100.0));
+    qtcompat::scaleWithTheScreen();
+    Application application(argc, argv);
+    ScaleTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "ScaleTest.moc"
