@@ -143,7 +143,9 @@ void BackgroundImage::prepare(const QSize& size)
     shown.reset();
     chosen.reset();
     refusal.reset();
-    startDecoding();
+    // With no picture of the school's, ours is decoded at the first paint, as quick as it is.
+    if (pictures.size() > 1)
+        startDecoding();
 }
 
 // Decodes the pictures on a thread of its own, which tells the window's thread when it is done.
@@ -211,21 +213,25 @@ PictureInUse BackgroundImage::pictureInUse() const
 }
 
 // The chosen picture once more, for a repaint after it was let go: on this thread while its file is
-// unchanged, else looked for anew on the decoding thread, the built-in picture shown meanwhile.
-BackgroundImage::Decoded BackgroundImage::decodeAgain()
+// unchanged, else looked for anew on the decoding thread, black shown meanwhile. Where
+// no thread can be had, or there is nothing but the built-in picture, on this thread.
+void BackgroundImage::decodeAgain()
 {
     if (chosen) {
         const QFileInfo file(chosen->name);
         if (chosen->name.isEmpty() || Source{chosen->name, file.size(), file.lastModified()} == *chosen) {
             Decoded again = decodeFirst({chosen->name}, preparedSize, decoder, {}, {});
-            if (!again.picture.isNull() || chosen->name.isEmpty())
-                return again;
+            if (!again.picture.isNull() || chosen->name.isEmpty()) {
+                decoded = std::move(again);
+                return;
+            }
         }
         startDecoding();
     }
-    if (!decoding.valid())
-        return decodeFirst(pictures, preparedSize, decoder, refusal, {});
-    return decodeFirst({pictures.last()}, preparedSize, decoder, {}, {});
+    if (decoding.valid())
+        decoded = Decoded{};
+    else
+        choose(decodeFirst(pictures, preparedSize, decoder, refusal, {}));
 }
 
 const QImage& BackgroundImage::decodedPicture()
@@ -233,11 +239,13 @@ const QImage& BackgroundImage::decodedPicture()
     if (!decoded) {
         using namespace std::chrono_literals;
         if (!decoding.valid())
-            decoded = decodeAgain();
+            decodeAgain();
         else if (decoding.wait_for(0s) == std::future_status::ready)
             choose(decoding.get());
         else
-            decoded = decodeFirst({pictures.last()}, preparedSize, decoder, {}, {});
+            // Black until the school's picture is ready: decoding ours beside it would
+            // hold two pictures at once.
+            decoded = Decoded{};
     }
     if (!shown) {
         shown = decoded->source;

@@ -17,8 +17,9 @@
 
 // A picture stretched to the widget's whole size, without keeping its proportions: the first of
 // `pictures` (JPEG, PNG or BMP files, Qt's resources included) that can be decoded, black where none
-// can. They are decoded on a thread of their own; until they are, the last of them, the built-in
-// one, is shown, so that no file of the school's holds up the first frame.
+// can. The last of them is the built-in one; where there are others, the school's, they are decoded
+// on a thread of their own, and until they are black shows, so that no file of the
+// school's holds up the first frame.
 // No stretched copy of the whole picture is kept: each repaint scales the rows it needs from the
 // decoded picture, a band of rows at a time. The rows behind one widget that is repainted again
 // and again (the countdown) are kept, any others let go band by band, and once a repaint needs
@@ -85,7 +86,7 @@ private:
     void startDecoding();
     void takeDecoded(int generation);
     void choose(Decoded&& picture);
-    Decoded decodeAgain();
+    void decodeAgain();
     const QImage& decodedPicture();
     Rows stretchedRows(int top, int height);
     void drawFrom(QPainter& painter, const Rows& rows, const QRect& area);

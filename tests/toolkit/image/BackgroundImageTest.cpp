@@ -126,7 +126,8 @@ private slots:
     }
 
     // A school's picture that takes its time to decode (a large photo, a slow share) holds up
-    // nothing: ours shows until it is ready, then it does.
+    // nothing: black shows until it is ready (ours decoded beside it would hold two pictures at
+    // once), then it does.
     void theFirstFrameWaitsForNoSchoolPicture()
     {
         const TemporaryFolder folder;
@@ -147,9 +148,9 @@ private slots:
             QCoreApplication::processEvents();
             return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
         };
-        QTRY_COMPARE(
-            firstDifference(shown(), stretchedInOnePiece(QStringLiteral(":/background.jpg"), window.size(), 1)),
-            QString());
+        QImage black = emptyScreen(window.size(), 1);
+        black.fill(Qt::black);
+        QTRY_COMPARE(firstDifference(shown(), black), QString());
         QCOMPARE(background.pictureInUse(), (PictureInUse{{}, {}, {}, true}));
         decoder.release();
         QTRY_COMPARE(firstDifference(shown(), stretchedInOnePiece(schoolName, window.size(), 1)), QString());
