@@ -277,7 +277,7 @@ void TForm1::createMenu()
 
 void TForm1::createPanel()
 {
-    GroupBox1 = new GroupBox(QStringLiteral("设置"), this);
+    GroupBox1 = new FloatingGroupBox(QStringLiteral("设置"), this);
     // The panel takes the window's cream color, so that it reads well over any picture.
     GroupBox1->setAutoFillBackground(true);
     GroupBox1->resize(673, 281);
@@ -543,20 +543,43 @@ void TForm1::Label2DblClick()
     if (GroupBox1->isHidden())
         topsWhenOpened = {Label2->top(), Label14->top(), RzSpinner3->value(), RzSpinner4->value()};
     dropRestOnFailure([&] {
-        GroupBox1->move(Image1->width() - GroupBox1->width() - 15, Image1->height() - GroupBox1->height() - 15);
+        GroupBox1->placeClearOf(labelAreas());
         GroupBox1->show();
         GroupBox1->raise();
     });
 }
 
+// The countdown first: where the panel cannot miss both, it covers the least of the countdown.
+QList<QRect> TForm1::labelAreas() const
+{
+    QList<QRect> areas;
+    for (const Label* label : {Label14, Label2})
+        if (label->isVisible())
+            areas << label->geometry();
+    return areas;
+}
+
+// A top spinner that brings a label under the open panel moves the panel out of its way.
+void TForm1::keepPanelClearOfLabels()
+{
+    if (GroupBox1->isVisible() && GroupBox1->covers(labelAreas()))
+        GroupBox1->placeClearOf(labelAreas());
+}
+
 void TForm1::RzSpinner3Changing(Spinner&, int newValue, bool&)
 {
-    dropRestOnFailure([&] { Label2->setTop(newValue); });
+    dropRestOnFailure([&] {
+        Label2->setTop(newValue);
+        keepPanelClearOfLabels();
+    });
 }
 
 void TForm1::RzSpinner4Changing(Spinner&, int newValue, bool&)
 {
-    dropRestOnFailure([&] { Label14->setTop(newValue); });
+    dropRestOnFailure([&] {
+        Label14->setTop(newValue);
+        keepPanelClearOfLabels();
+    });
 }
 
 // The twelve keys in saving order, as the editors hold them.

@@ -6,6 +6,7 @@
 #include "toolkit/widgets/DateTimePicker.h"
 #include "toolkit/widgets/DisplayMenu.h"
 #include "toolkit/widgets/FontComboBox.h"
+#include "toolkit/widgets/FloatingGroupBox.h"
 #include "toolkit/widgets/GroupBox.h"
 #include "toolkit/widgets/HotButton.h"
 #include "toolkit/widgets/Label.h"
@@ -41,7 +42,7 @@ public:
     Label* Label2;           // the title; a double-click opens the settings panel
     Label* Label14;          // the countdown, or the end text once the moment has passed
 
-    GroupBox* GroupBox1; // the settings panel, hidden until the title is double-clicked
+    FloatingGroupBox* GroupBox1; // the settings panel, hidden until the title is double-clicked
 
     // The title's settings; the captions Label3 to Label6 and Label12 name the editors beside them.
     GroupBox* GroupBox2;
@@ -93,7 +94,7 @@ public:
     void Action1Execute();        // applies the two labels' sizes, colors, faces and tops
     void Action2Execute();        // puts the title on screen and fills the panel's editors
     void Timer1Timer();           // the tick: the countdown text, or the end text
-    void Label2DblClick();        // opens the panel in the bottom right corner
+    void Label2DblClick();        // opens the panel where it covers neither label
     void RzSpinner3Changing(Spinner& sender, int newValue, bool& allowChange); // previews the title top
     void RzSpinner4Changing(Spinner& sender, int newValue, bool& allowChange); // previews the countdown top
     void RzButton1Click();
@@ -115,6 +116,8 @@ private:
     void setPanelTabOrder();
     void undoTopPreviews();
     void showPictureInUse();
+    QList<QRect> labelAreas() const;
+    void keepPanelClearOfLabels();
     const Settings& storedSettings();
     void tick();
     std::string tickErrorText();

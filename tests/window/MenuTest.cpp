@@ -129,7 +129,7 @@ private slots:
         QTest::keyClick(openMenu(), Qt::Key_Return);
         QVERIFY(!openMenu());
         QVERIFY(form.GroupBox1->isVisible());
-        QCOMPARE(form.GroupBox1->geometry().bottomRight() + QPoint(16, 16), form.rect().bottomRight() + QPoint(1, 1));
+        QVERIFY(form.rect().contains(form.GroupBox1->geometry()));
 
         // Over the picture beside the open panel the menu still opens.
         rightClick(form.Image1, QPoint(2, 2));

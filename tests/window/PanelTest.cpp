@@ -77,17 +77,19 @@ class PanelTest : public QObject {
 private slots:
     void initTestCase() { Application::setTitle("Ombrik倒计时软件"); }
 
-    void opensInTheBottomRightCorner_data()
+    void opensInTheBottomRightCornerWhereItCoversNeitherLabel_data()
     {
         QTest::addColumn<QSize>("screen");
-        QTest::newRow("1920 x 1080") << QSize(1920, 1080);
-        QTest::newRow("1024 x 768") << QSize(1024, 768);
-        QTest::newRow("smaller than the panel") << QSize(600, 250);
+        QTest::addColumn<QPoint>("place");
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080) << QPoint(1920 - 673 - 15, 1080 - 281 - 15);
+        // Smaller than the panel: its top left corner stays on the screen.
+        QTest::newRow("smaller than the panel") << QSize(600, 250) << QPoint(0, 0);
     }
 
-    void opensInTheBottomRightCorner()
+    void opensInTheBottomRightCornerWhereItCoversNeitherLabel()
     {
         QFETCH(QSize, screen);
+        QFETCH(QPoint, place);
         SettingsOnDisk settings;
         settings.write(SettingsOnDisk::complete());
         TForm1 form;
@@ -95,11 +97,74 @@ private slots:
         form.resize(screen);
         QTest::mouseDClick(form.Label2, Qt::LeftButton);
         QVERIFY(form.GroupBox1->isVisible());
-        QCOMPARE(form.GroupBox1->pos(), QPoint(screen.width() - 673 - 15, screen.height() - 281 - 15));
+        QCOMPARE(form.GroupBox1->pos(), place);
         // A second double-click places it again and leaves it open.
-        form.GroupBox1->move(0, 0);
+        form.GroupBox1->move(100, 100);
         QTest::mouseDClick(form.Label2, Qt::LeftButton);
-        QCOMPARE(form.GroupBox1->pos(), QPoint(screen.width() - 673 - 15, screen.height() - 281 - 15));
+        QCOMPARE(form.GroupBox1->pos(), place);
+    }
+
+    // On the commonest classroom laptop, with settings as shipped: the bottom right corner would
+    // cover the countdown whose size and top the teacher adjusts. The panel stands elsewhere, and
+    // moves again when a step of the countdown's top brings it under the panel.
+    void theCountdownIsNeverUnderThePanel()
+    {
+        SettingsOnDisk settings;
+        settings.write(SettingsOnDisk::complete(
+            {{"biaoti_size", "72"}, {"biaoti_top", "150"}, {"shijian_size", "66"}, {"shijian_top", "560"}}));
+        TForm1 form;
+        form.show();
+        form.resize(1366, 768);
+        form.Timer1Timer();
+        form.Label2DblClick();
+        const auto countdownUnderThePanel = [&] {
+            return form.GroupBox1->geometry().intersects(form.Label14->geometry());
+        };
+        QVERIFY(!countdownUnderThePanel());
+        QVERIFY(form.rect().contains(form.GroupBox1->geometry()));
+        for (int step = 0; step < 80; ++step) {
+            QTest::mouseClick(form.RzSpinner4->minusButton(), Qt::LeftButton);
+            QVERIFY2(!countdownUnderThePanel(), qPrintable(QStringLiteral("at top %1").arg(form.Label14->y())));
+        }
+        for (int step = 0; step < 80; ++step) {
+            QTest::mouseClick(form.RzSpinner4->plusButton(), Qt::LeftButton);
+            QVERIFY2(!countdownUnderThePanel(), qPrintable(QStringLiteral("at top %1").arg(form.Label14->y())));
+        }
+    }
+
+    // By any part that is not a control, here its own caption's row; never past the screen's edges.
+    void thePanelIsDraggedWithinTheScreen()
+    {
+        SettingsOnDisk settings;
+        settings.write(SettingsOnDisk::complete());
+        TForm1 form;
+        form.show();
+        form.resize(1920, 1080);
+        form.Label2DblClick();
+        FloatingGroupBox* panel = form.GroupBox1;
+        const QPoint start = panel->pos();
+        const QPoint grip(300, 5);
+        QCOMPARE(panel->childAt(grip), nullptr);
+        const auto dragBy = [&](QPoint offset) {
+            QTest::mousePress(panel, Qt::LeftButton, Qt::NoModifier, grip);
+            QMouseEvent move(QEvent::MouseMove, grip + offset, panel->mapToGlobal(grip + offset), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(panel, &move);
+            QTest::mouseRelease(panel, Qt::LeftButton, Qt::NoModifier, grip + offset);
+        };
+        dragBy(QPoint(-400, -300));
+        QCOMPARE(panel->pos(), start + QPoint(-400, -300));
+        dragBy(QPoint(-5000, -5000));
+        QCOMPARE(panel->pos(), QPoint(0, 0));
+        dragBy(QPoint(5000, 5000));
+        QCOMPARE(panel->pos(), QPoint(1920 - 673, 1080 - 281));
+        // A press on a control is the control's.
+        QTest::mousePress(form.Edit1, Qt::LeftButton);
+        QMouseEvent move(QEvent::MouseMove, QPoint(-200, -200), form.Edit1->mapToGlobal(QPoint(-200, -200)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form.Edit1, &move);
+        QTest::mouseRelease(form.Edit1, Qt::LeftButton);
+        QCOMPARE(panel->pos(), QPoint(1920 - 673, 1080 - 281));
     }
 
     void emptyTitleStillOpensThePanel()
@@ -202,7 +267,8 @@ private slots:
         form.show();
         form.Label2DblClick();
         QStringList covered;
-        for (GroupBox* group : {form.GroupBox1, form.GroupBox2, form.GroupBox3, form.GroupBox4}) {
+        for (GroupBox* group :
+             {static_cast<GroupBox*>(form.GroupBox1), form.GroupBox2, form.GroupBox3, form.GroupBox4}) {
             const QList<QWidget*> controls = group->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
             for (QWidget* control : controls)
                 control->hide();

@@ -1,0 +1,88 @@
+#include "toolkit/widgets/FloatingGroupBox.h"
+
+#include "toolkit/kernel/QtCompat.h"
+
+#include <QMouseEvent>
+
+#include <algorithm>
+
+namespace {
+
+qint64 areaOf(const QRect& rect)
+{
+    return rect.isEmpty() ? 0 : qint64{rect.width()} * rect.height();
+}
+
+} // namespace
+
+FloatingGroupBox::FloatingGroupBox(const QString& caption, QWidget* parent) : GroupBox(caption, parent)
+{}
+
+// The bottom right corner first, as the panel always opened, then the other corners, then the
+// middles of the bottom and top edges.
+QList<QPoint> FloatingGroupBox::places() const
+{
+    const QSize room = parentWidget()->size();
+    const int left = margin;
+    const int right = room.width() - width() - margin;
+    const int middle = (room.width() - width()) / 2;
+    const int top = margin;
+    const int bottom = room.height() - height() - margin;
+    return {{right, bottom}, {left, bottom}, {right, top}, {left, top}, {middle, bottom}, {middle, top}};
+}
+
+bool FloatingGroupBox::covers(const QList<QRect>& clear) const
+{
+    return std::any_of(clear.begin(), clear.end(), [this](const QRect& area) { return geometry().intersects(area); });
+}
+
+void FloatingGroupBox::placeClearOf(const QList<QRect>& clear)
+{
+    const QList<QPoint> candidates = places();
+    const auto coveredAt = [&](QPoint place, const QRect& area) {
+        return areaOf(QRect(place, size()).intersected(area));
+    };
+    auto best = std::find_if(candidates.begin(), candidates.end(), [&](QPoint place) {
+        return std::all_of(clear.begin(), clear.end(), [&](const QRect& area) { return coveredAt(place, area) == 0; });
+    });
+    if (best == candidates.end() && !clear.isEmpty())
+        best = std::min_element(candidates.begin(), candidates.end(), [&](QPoint first, QPoint second) {
+            return coveredAt(first, clear.first()) < coveredAt(second, clear.first());
+        });
+    moveWithinParent(best == candidates.end() ? candidates.first() : *best);
+}
+
+void FloatingGroupBox::moveWithinParent(QPoint topLeft)
+{
+    const QSize room = parentWidget()->size();
+    move(std::clamp(topLeft.x(), 0, std::max(0, room.width() - width())),
+         std::clamp(topLeft.y(), 0, std::max(0, room.height() - height())));
+}
+
+// Presses on a control stay the control's; what reaches the box is a press on none.
+void FloatingGroupBox::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        GroupBox::mousePressEvent(event);
+        return;
+    }
+    grabbedAt = mapFromGlobal(qtcompat::globalPosition(*event));
+    event->accept();
+}
+
+void FloatingGroupBox::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!grabbedAt || !(event->buttons() & Qt::LeftButton)) {
+        GroupBox::mouseMoveEvent(event);
+        return;
+    }
+    moveWithinParent(parentWidget()->mapFromGlobal(qtcompat::globalPosition(*event)) - *grabbedAt);
+    event->accept();
+}
+
+void FloatingGroupBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        grabbedAt.reset();
+    GroupBox::mouseReleaseEvent(event);
+}
