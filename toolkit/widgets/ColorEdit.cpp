@@ -1,5 +1,6 @@
 #include "toolkit/widgets/ColorEdit.h"
 
+#include "toolkit/dialogs/ColorDialog.h"
 #include "toolkit/widgets/ColorValue.h"
 
 #include <QFrame>
@@ -9,6 +10,8 @@
 #include <QStyleOption>
 #include <QStyleOptionButton>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -76,13 +79,33 @@ QWidget* ColorEdit::dropDown()
         });
         grid->addWidget(button, static_cast<int>(index / 8), static_cast<int>(index % 8));
     }
+    auto* other = new QToolButton(popup);
+    other->setText(QStringLiteral("其他颜色…"));
+    other->setAutoRaise(true);
+    other->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    other->installEventFilter(this);
+    // Once the palette has gone: the dialog is modal.
+    connect(other, &QToolButton::clicked, popup, [this, popup] {
+        popup->close();
+        QMetaObject::invokeMethod(this, &ColorEdit::chooseOtherColor, Qt::QueuedConnection);
+    });
+    grid->addWidget(other, static_cast<int>((colors.size() + 7) / 8), 0, 1, 8);
     focused->setFocus(Qt::PopupFocusReason);
     popup->move(mapToGlobal(QPoint(0, height())));
     popup->show();
     return popup;
 }
 
-// Arrow keys move the focus one color, or one row, on; Return picks the focused color.
+void ColorEdit::chooseOtherColor()
+{
+    const std::optional<QColor> chosen = colordialog::choose(this, colorvalue::toQColor(m_selectedColor, Qt::black));
+    if (chosen)
+        setSelectedColor(colorvalue::fromQColor(*chosen));
+    setFocus(Qt::OtherFocusReason);
+}
+
+// Arrow keys move the focus one color, or one row, on, Down from the last row to 其他颜色…; Return
+// picks the focused color.
 bool ColorEdit::eventFilter(QObject* watched, QEvent* event)
 {
     auto* button = qobject_cast<QToolButton*>(watched);
@@ -98,7 +121,7 @@ bool ColorEdit::eventFilter(QObject* watched, QEvent* event)
     case Qt::Key_Left: next = index - 1; break;
     case Qt::Key_Right: next = index + 1; break;
     case Qt::Key_Up: next = index - columns; break;
-    case Qt::Key_Down: next = index + columns; break;
+    case Qt::Key_Down: next = std::min(index + columns, buttons.size() - 1); break;
     case Qt::Key_Return:
     case Qt::Key_Enter: button->click(); return true;
     default: return false;

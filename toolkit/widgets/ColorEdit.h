@@ -7,6 +7,7 @@
 
 // A color editor: it holds any color value given to it, starting at the no-color value, shows
 // it as a swatch, and offers a drop-down palette of plain colors; picking one replaces the value.
+// The palette ends with 其他颜色…, which opens the system's color dialog at the current color.
 class ColorEdit : public QPushButton {
 public:
     explicit ColorEdit(QWidget* parent);
@@ -21,6 +22,8 @@ public:
     // frame and marks the current color, which holds the focus; the arrow keys move the focus
     // through it, Return and Space pick the color.
     QWidget* dropDown();
+    // Opens the system's color dialog; the color chosen replaces the value, a cancel keeps it.
+    void chooseOtherColor();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
