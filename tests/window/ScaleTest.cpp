@@ -8,11 +8,52 @@
 #include "window/Unit1.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QToolButton>
 #include <QTest>
 
 #include <cmath>
 #include <fstream>
+
+namespace {
+
+// Where `window` (a picture of the window at `ratio`) does not show one whole line of `color`, one
+// pixel thick, on each side of `area`, in the window's points: the first such place, or nothing.
+QString borderFault(const QImage& window, const QRect& area, qreal ratio, const QColor& color)
+{
+    const int left = static_cast<int>(std::floor(area.left() * ratio));
+    const int top = static_cast<int>(std::floor(area.top() * ratio));
+    const int right = static_cast<int>(std::ceil((area.right() + 1) * ratio)) - 1;
+    const int bottom = static_cast<int>(std::ceil((area.bottom() + 1) * ratio)) - 1;
+    const auto isBorder = [&](int x, int y) { return window.pixelColor(x, y).rgb() == color.rgb(); };
+    // How many pixels of the border's color a short run across the edge at `along` meets.
+    const auto across = [&](bool horizontal, int along, int edge) {
+        int found = 0;
+        for (int offset = -3; offset <= 3; ++offset)
+            found += horizontal ? isBorder(along, edge + offset) : isBorder(edge + offset, along);
+        return found;
+    };
+    const struct {
+        const char* side;
+        bool horizontal;
+        int edge;
+    } sides[] = {{"top", true, top}, {"bottom", true, bottom}, {"left", false, left}, {"right", false, right}};
+    for (const auto& side : sides) {
+        const int first = side.horizontal ? left + 4 : top + 4;
+        const int last = side.horizontal ? right - 4 : bottom - 4;
+        for (int along = first; along <= last; ++along) {
+            const int found = across(side.horizontal, along, side.edge);
+            if (found != 1)
+                return QStringLiteral("%1 side at %2: %3 pixels of the border's color")
+                    .arg(side.side)
+                    .arg(along)
+                    .arg(found);
+        }
+    }
+    return QString();
+}
+
+} // namespace
 
 class ScaleTest : public QObject {
     Q_OBJECT
@@ -53,6 +94,30 @@ private slots:
         // The file keeps the tops it holds, for a larger screen.
         QCOMPARE(form.Label14->top(), 560);
         QVERIFY(answerer.seen.empty());
+    }
+
+    // Each number box and color box of the panel draws one whole border, as Windows' boxes do:
+    // Qt's own one-point lines left a side out or drew it twice at 125 %.
+    void theBoxesHaveWholeBorders()
+    {
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.Label2DblClick();
+        form.setFocus();
+        const qreal ratio = form.devicePixelRatioF();
+        const QImage window = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (Spinner* spinner : {form.RzSpinner1, form.RzSpinner2, form.RzSpinner3, form.RzSpinner4}) {
+            const QLabel* number = spinner->findChild<QLabel*>();
+            const QRect area(number->mapTo(&form, QPoint(0, 0)), number->size());
+            const QString fault = borderFault(window, area, ratio, number->palette().color(QPalette::WindowText));
+            QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("number box: ") + fault));
+        }
+        for (ColorEdit* colors : {form.RzColorEdit1, form.RzColorEdit2}) {
+            const QRect area(colors->mapTo(&form, QPoint(4, 4)), colors->size() - QSize(8, 8));
+            const QString fault = borderFault(window, area, ratio, colors->palette().color(QPalette::Mid));
+            QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("color box: ") + fault));
+        }
     }
 
     // The panel opens, and stays as the countdown's top is stepped, where it covers no pixel of

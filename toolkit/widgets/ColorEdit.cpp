@@ -2,6 +2,7 @@
 
 #include "toolkit/dialogs/ColorDialog.h"
 #include "toolkit/widgets/ColorValue.h"
+#include "toolkit/widgets/PixelBorder.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -145,11 +146,10 @@ void ColorEdit::paintEvent(QPaintEvent* event)
     }
     if (static_cast<std::uint32_t>(m_selectedColor) >> 24 != 0) {
         painter.setPen(palette().color(QPalette::ButtonText));
-        painter.drawRect(box);
         painter.drawLine(box.topLeft(), box.bottomRight());
+        pixelborder::draw(painter, box, palette().color(QPalette::ButtonText));
         return;
     }
     painter.fillRect(box, colorvalue::toQColor(m_selectedColor, Qt::black));
-    painter.setPen(palette().color(QPalette::Mid));
-    painter.drawRect(box);
+    pixelborder::draw(painter, box, palette().color(QPalette::Mid));
 }

@@ -1,13 +1,39 @@
 #include "toolkit/widgets/Spinner.h"
 
+#include "toolkit/widgets/PixelBorder.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QToolButton>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <cstdlib>
+
+namespace {
+
+// The number, in a box whose border is one whole line of pixels at any display scale.
+class NumberDisplay : public QLabel {
+public:
+    explicit NumberDisplay(QWidget* parent) : QLabel(QStringLiteral("0"), parent)
+    {
+        setAlignment(Qt::AlignCenter);
+        setTextFormat(Qt::PlainText);
+        setContentsMargins(1, 1, 1, 1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QLabel::paintEvent(event);
+        QPainter painter(this);
+        pixelborder::draw(painter, rect(), palette().color(QPalette::WindowText));
+    }
+};
+
+} // namespace
 
 Spinner::Spinner(QWidget* parent) : QWidget(parent)
 {
@@ -16,10 +42,7 @@ Spinner::Spinner(QWidget* parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(1);
     m_minusButton = makeButton(QStringLiteral("-"), -1);
-    display = new QLabel(QStringLiteral("0"), this);
-    display->setAlignment(Qt::AlignCenter);
-    display->setTextFormat(Qt::PlainText);
-    display->setFrameShape(QFrame::Box);
+    display = new NumberDisplay(this);
     m_plusButton = makeButton(QStringLiteral("+"), +1);
     layout->addWidget(m_minusButton);
     layout->addWidget(display, 1);
