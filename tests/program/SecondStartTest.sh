@@ -18,23 +18,18 @@ for folder in first second third troubled; do
   cp "$shipped" "$work/$folder/zy/opt.ini"
 done
 
-# The program's shown windows, from the front to the bottom.
-windows() {
+# The shown windows named exactly $1, from the front to the bottom.
+shown_named() {
   local id
-  for id in $(xwininfo -root -children | grep -F '"Ombrik倒计时": (' | awk '{print $1}'); do
+  for id in $(xwininfo -root -children | grep -F "\"$1\": (" | awk '{print $1}'); do
     xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable" && echo "$id"
   done
   return 0
 }
 
-# The shown boxes of a copy's start, named with the program's title.
-boxes() {
-  local id
-  for id in $(xwininfo -root -children | grep -F '"Ombrik倒计时软件": (' | awk '{print $1}'); do
-    xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable" && echo "$id"
-  done
-  return 0
-}
+# The program's windows, and the boxes of a copy's start, named with the program's title.
+windows() { shown_named "Ombrik倒计时"; }
+boxes() { shown_named "Ombrik倒计时软件"; }
 
 # The shown window in front, whatever it is.
 front() {

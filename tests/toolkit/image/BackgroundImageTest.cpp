@@ -56,6 +56,13 @@ void writeStripes(const std::filesystem::path& path, const QColor& first, const 
     std::ofstream(path, std::ios::binary | std::ios::trunc) << jpeg;
 }
 
+// What the screen shows of `window`, once what is pending is painted.
+QImage onScreen(QWidget& window)
+{
+    QCoreApplication::processEvents();
+    return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 // A decoder whose school's picture waits until it is let go, or until the decoding is called off.
 class HeldDecoder {
 public:
@@ -110,10 +117,7 @@ private slots:
         background.resize(window.size());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const auto shown = [&] {
-            QCoreApplication::processEvents();
-            return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-        };
+        const auto shown = [&] { return onScreen(window); };
         const QImage ours = stretchedInOnePiece(QStringLiteral(":/background.jpg"), window.size(), 1);
         // The first window of a program under Wine may be drawn a moment after it is exposed.
         QTRY_COMPARE(firstDifference(shown(), ours), QString());
@@ -144,10 +148,7 @@ private slots:
         background.resize(window.size());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const auto shown = [&] {
-            QCoreApplication::processEvents();
-            return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-        };
+        const auto shown = [&] { return onScreen(window); };
         QImage black = emptyScreen(window.size(), 1);
         black.fill(Qt::black);
         QTRY_COMPARE(firstDifference(shown(), black), QString());
@@ -262,10 +263,7 @@ private slots:
         background.keepRowsBehind(&countdown);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const auto shown = [&] {
-            QCoreApplication::processEvents();
-            return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-        };
+        const auto shown = [&] { return onScreen(window); };
         QCOMPARE(firstDifference(shown(), stretchedInOnePiece(file, window.size(), 1)), QString());
         // Twice behind the countdown: the second needs only the kept rows, and the picture goes.
         background.repaint(100, 20, 50, 30);
