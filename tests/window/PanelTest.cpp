@@ -9,6 +9,7 @@
 #include "window/Unit1.h"
 
 #include <QClipboard>
+#include <QLabel>
 #include <QTest>
 #include <QToolButton>
 
@@ -158,13 +159,18 @@ private slots:
         QCOMPARE(panel->pos(), QPoint(0, 0));
         dragBy(QPoint(5000, 5000));
         QCOMPARE(panel->pos(), QPoint(1920 - 673, 1080 - 281));
-        // A press on a control is the control's.
-        QTest::mousePress(form.Edit1, Qt::LeftButton);
-        QMouseEvent move(QEvent::MouseMove, QPoint(-200, -200), form.Edit1->mapToGlobal(QPoint(-200, -200)),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(form.Edit1, &move);
-        QTest::mouseRelease(form.Edit1, Qt::LeftButton);
-        QCOMPARE(panel->pos(), QPoint(1920 - 673, 1080 - 281));
+        // A press on a control is the control's, also on a part of it that lets the press pass.
+        for (QWidget* control :
+             {static_cast<QWidget*>(form.Edit1), static_cast<QWidget*>(form.RzSpinner1->findChild<QLabel*>())}) {
+            const QPoint inside(control->width() / 2, control->height() / 2);
+            QTest::mousePress(control, Qt::LeftButton, Qt::NoModifier, inside);
+            QMouseEvent move(QEvent::MouseMove, inside - QPoint(200, 200),
+                             control->mapToGlobal(inside - QPoint(200, 200)), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(control, &move);
+            QTest::mouseRelease(control, Qt::LeftButton, Qt::NoModifier, inside);
+            QCOMPARE(panel->pos(), QPoint(1920 - 673, 1080 - 281));
+        }
     }
 
     void emptyTitleStillOpensThePanel()

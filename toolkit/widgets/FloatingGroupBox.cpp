@@ -59,10 +59,20 @@ void FloatingGroupBox::moveWithinParent(QPoint topLeft)
          std::clamp(topLeft.y(), 0, std::max(0, room.height() - height())));
 }
 
-// Presses on a control stay the control's; what reaches the box is a press on none.
+// Whether a control (anything that takes the focus) lies under `position`: a press there that
+// the control lets pass, as a spinner's number does, is still no grip on the box.
+bool FloatingGroupBox::isControlAt(QPoint position) const
+{
+    for (const QWidget* widget = childAt(position); widget && widget != this; widget = widget->parentWidget())
+        if (widget->focusPolicy() != Qt::NoFocus)
+            return true;
+    return false;
+}
+
+// Presses on a control stay the control's; a press on none grips the box.
 void FloatingGroupBox::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton) {
+    if (event->button() != Qt::LeftButton || isControlAt(mapFromGlobal(qtcompat::globalPosition(*event)))) {
         GroupBox::mousePressEvent(event);
         return;
     }

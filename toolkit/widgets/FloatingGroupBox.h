@@ -31,6 +31,7 @@ protected:
 
 private:
     QList<QPoint> places() const;
+    bool isControlAt(QPoint position) const;
     void moveWithinParent(QPoint topLeft);
 
     std::optional<QPoint> grabbedAt; // where in the box a drag holds it
