@@ -282,6 +282,7 @@ void TForm1::createPanel()
     GroupBox1->setAutoFillBackground(true);
     GroupBox1->resize(673, 281);
     GroupBox1->hide();
+    GroupBox1->keepClearOf({Label14, Label2});
     createTitleGroup();
     createCountdownGroup();
     createOtherGroup();
@@ -543,43 +544,20 @@ void TForm1::Label2DblClick()
     if (GroupBox1->isHidden())
         topsWhenOpened = {Label2->top(), Label14->top(), RzSpinner3->value(), RzSpinner4->value()};
     dropRestOnFailure([&] {
-        GroupBox1->placeClearOf(labelAreas());
+        GroupBox1->placeClear();
         GroupBox1->show();
         GroupBox1->raise();
     });
 }
 
-// The countdown first: where the panel cannot miss both, it covers the least of the countdown.
-QList<QRect> TForm1::labelAreas() const
-{
-    QList<QRect> areas;
-    for (const Label* label : {Label14, Label2})
-        if (label->isVisible())
-            areas << label->geometry();
-    return areas;
-}
-
-// A top spinner that brings a label under the open panel moves the panel out of its way.
-void TForm1::keepPanelClearOfLabels()
-{
-    if (GroupBox1->isVisible() && GroupBox1->covers(labelAreas()))
-        GroupBox1->placeClearOf(labelAreas());
-}
-
 void TForm1::RzSpinner3Changing(Spinner&, int newValue, bool&)
 {
-    dropRestOnFailure([&] {
-        Label2->setTop(newValue);
-        keepPanelClearOfLabels();
-    });
+    dropRestOnFailure([&] { Label2->setTop(newValue); });
 }
 
 void TForm1::RzSpinner4Changing(Spinner&, int newValue, bool&)
 {
-    dropRestOnFailure([&] {
-        Label14->setTop(newValue);
-        keepPanelClearOfLabels();
-    });
+    dropRestOnFailure([&] { Label14->setTop(newValue); });
 }
 
 // The twelve keys in saving order, as the editors hold them.

@@ -116,8 +116,6 @@ private:
     void setPanelTabOrder();
     void undoTopPreviews();
     void showPictureInUse();
-    QList<QRect> labelAreas() const;
-    void keepPanelClearOfLabels();
     const Settings& storedSettings();
     void tick();
     std::string tickErrorText();

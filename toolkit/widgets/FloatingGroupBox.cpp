@@ -3,8 +3,10 @@
 #include "toolkit/kernel/QtCompat.h"
 
 #include <QMouseEvent>
+#include <QMoveEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -31,13 +33,25 @@ QList<QPoint> FloatingGroupBox::places() const
     return {{right, bottom}, {left, bottom}, {right, top}, {left, top}, {middle, bottom}, {middle, top}};
 }
 
-bool FloatingGroupBox::covers(const QList<QRect>& clear) const
+void FloatingGroupBox::keepClearOf(QList<QWidget*> widgets)
 {
-    return std::any_of(clear.begin(), clear.end(), [this](const QRect& area) { return geometry().intersects(area); });
+    keptClearOf = std::move(widgets);
+    for (QWidget* widget : keptClearOf)
+        widget->installEventFilter(this);
 }
 
-void FloatingGroupBox::placeClearOf(const QList<QRect>& clear)
+QList<QRect> FloatingGroupBox::areasToKeepClear() const
 {
+    QList<QRect> areas;
+    for (const QWidget* widget : keptClearOf)
+        if (widget->isVisible())
+            areas << widget->geometry();
+    return areas;
+}
+
+void FloatingGroupBox::placeClear()
+{
+    const QList<QRect> clear = areasToKeepClear();
     const QList<QPoint> candidates = places();
     const auto coveredAt = [&](QPoint place, const QRect& area) {
         return areaOf(QRect(place, size()).intersected(area));
@@ -45,11 +59,26 @@ void FloatingGroupBox::placeClearOf(const QList<QRect>& clear)
     auto best = std::find_if(candidates.begin(), candidates.end(), [&](QPoint place) {
         return std::all_of(clear.begin(), clear.end(), [&](const QRect& area) { return coveredAt(place, area) == 0; });
     });
-    if (best == candidates.end() && !clear.isEmpty())
+    if (best == candidates.end())
         best = std::min_element(candidates.begin(), candidates.end(), [&](QPoint first, QPoint second) {
             return coveredAt(first, clear.first()) < coveredAt(second, clear.first());
         });
-    moveWithinParent(best == candidates.end() ? candidates.first() : *best);
+    moveWithinParent(*best);
+}
+
+// Only a move up or down: a countdown centred anew each second moves sideways, and a box the user
+// dragged beside it stays where it was put.
+bool FloatingGroupBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Move && isVisible()) {
+        const auto* move = static_cast<const QMoveEvent*>(event);
+        const QList<QRect> areas = areasToKeepClear();
+        const bool covers = std::any_of(areas.begin(), areas.end(),
+                                        [this](const QRect& area) { return geometry().intersects(area); });
+        if (move->pos().y() != move->oldPos().y() && covers)
+            placeClear();
+    }
+    return GroupBox::eventFilter(watched, event);
 }
 
 void FloatingGroupBox::moveWithinParent(QPoint topLeft)
