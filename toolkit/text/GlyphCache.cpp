@@ -42,16 +42,17 @@ std::vector<GlyphCache::Placed> GlyphCache::place(const std::vector<Glyph>& toPl
     std::vector<Placed> placed;
     placed.reserve(toPlace.size());
     for (const Glyph& glyph : toPlace) {
-        const QRect area = imageArea(glyph.font, glyph.index);
         const auto key = std::pair(glyph.font, glyph.index);
         auto drawn = glyphs.constFind(key);
-        const qsizetype bytes = qsizetype{4} * area.width() * area.height();
-        if (drawn == glyphs.constEnd() && keptBytes + bytes <= maxBytes) {
-            drawn = glyphs.insert(key, render(glyph.font, glyph.index, area));
-            keptBytes += bytes;
+        if (drawn == glyphs.constEnd()) {
+            const QRect area = imageArea(glyph.font, glyph.index);
+            const qsizetype bytes = qsizetype{4} * area.width() * area.height();
+            const bool kept = keptBytes + bytes <= maxBytes;
+            if (kept)
+                keptBytes += bytes;
+            drawn = glyphs.insert(key, {kept ? render(glyph.font, glyph.index, area) : QImage(), area});
         }
-        const QImage image = drawn == glyphs.constEnd() ? QImage() : *drawn;
-        placed.push_back(Placed{glyph, image, area.translated(glyph.position.toPoint())});
+        placed.push_back(Placed{glyph, drawn->image, drawn->area.translated(glyph.position.toPoint())});
     }
     return placed;
 }

@@ -52,6 +52,11 @@ private:
     QImage render(const QRawFont& font, quint32 index, const QRect& area) const;
 
     QColor color;
-    QHash<std::pair<QRawFont, quint32>, QImage> glyphs;
+    // Each glyph's area, and its image while the images kept stay within maxBytes.
+    struct Drawn {
+        QImage image;
+        QRect area;
+    };
+    QHash<std::pair<QRawFont, quint32>, Drawn> glyphs;
     qsizetype keptBytes = 0;
 };
