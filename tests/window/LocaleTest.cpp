@@ -8,7 +8,6 @@
 #include "toolkit/application/Application.h"
 #include "window/Unit1.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -32,10 +31,7 @@ private slots:
         Application::setTitle("Ombrik倒计时软件");
         QCOMPARE(QString::fromStdString(DateTimeFormat::user().forms().shortDate),
                  QString::fromLocal8Bit(qgetenv("OMBRIK_SHORT_DATE")));
-        QFile shipped(QStringLiteral(":/shipped/opt.ini"));
-        QVERIFY(shipped.open(QIODevice::ReadOnly));
-        std::filesystem::create_directories(SettingsOnDisk::folder());
-        std::ofstream(SettingsOnDisk::path(), std::ios::binary) << shipped.readAll().toStdString();
+        QVERIFY(settings.writeShipped());
     }
 
     void theShippedFileStartsAndCountsDown()

@@ -7,13 +7,11 @@
 #include "toolkit/kernel/QtCompat.h"
 #include "window/Unit1.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QToolButton>
 #include <QTest>
 
 #include <cmath>
-#include <fstream>
 
 namespace {
 
@@ -65,10 +63,7 @@ private slots:
     void initTestCase()
     {
         Application::setTitle("Ombrik倒计时软件");
-        QFile shipped(QStringLiteral(":/shipped/opt.ini"));
-        QVERIFY(shipped.open(QIODevice::ReadOnly));
-        std::filesystem::create_directories(SettingsOnDisk::folder());
-        std::ofstream(SettingsOnDisk::path(), std::ios::binary) << shipped.readAll().toStdString();
+        QVERIFY(settings.writeShipped());
     }
 
     void theLabelsStandWholeOnTheScreen()

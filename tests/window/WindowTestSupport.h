@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QAbstractButton>
+#include <QFile>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTimer>
@@ -135,6 +136,18 @@ public:
         std::filesystem::create_directories(folder());
         std::ofstream file(path(), std::ios::binary | std::ios::trunc);
         file << bytesOf(keys);
+    }
+
+    // The opt.ini the program ships, byte for byte, from a test program built with it as the
+    // resource :/shipped/opt.ini; false where the program has none.
+    bool writeShipped() const
+    {
+        QFile shipped(QStringLiteral(":/shipped/opt.ini"));
+        if (!shipped.open(QIODevice::ReadOnly))
+            return false;
+        std::filesystem::create_directories(folder());
+        std::ofstream(path(), std::ios::binary | std::ios::trunc) << shipped.readAll().toStdString();
+        return true;
     }
 
     // The file that write() makes of `keys`.

@@ -94,7 +94,6 @@ void bringForward(QWidget* window)
 } // namespace
 
 struct SingleCopy::Hold {
-
     ~Hold()
     {
         stopListening();
