@@ -11,6 +11,7 @@
 #include "core/settings/SettingsAdvice.h"
 #include "core/settings/SettingsFile.h"
 #include "core/settings/SettingsKeys.h"
+#include "core/settings/SettingsWatch.h"
 #include "core/text/Text.h"
 #include "toolkit/application/Application.h"
 #include "toolkit/widgets/ColorValue.h"
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QKeyEvent>
 
+#include <chrono>
 #include <utility>
 
 std::string EndDateText;
@@ -35,12 +37,15 @@ namespace {
 
 constexpr std::size_t maxFaceBytes = 31;
 
-// The school's own pictures beside the settings, the plainest name first (背景.jpg before
+// How long a start waits for the shared folder before it shows the last copy of its settings.
+constexpr std::chrono::milliseconds sharedFolderStartLimit{800};
+
+// The school's own pictures where the settings say, the plainest name first (背景.jpg before
 // 背景.jpg.jpg), then ours: the first that can be shown is.
-QStringList backgroundPictures()
+QStringList backgroundPictures(const SettingsPlace& place)
 {
     QStringList pictures;
-    for (const std::filesystem::path& path : schoolpicturename::inFolder(SettingsFile::defaultPath().parent_path()))
+    for (const std::filesystem::path& path : schoolpicturename::inFolder(place.shownPictureFolder()))
         pictures << QString::fromStdU16String(path.u16string());
     pictures << QStringLiteral(":/background.jpg");
     return pictures;
@@ -227,7 +232,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     // focus: a click on the title, the picture or a caption leaves it in the editor it is in.
     setFocusPolicy(Qt::NoFocus);
 
-    Image1 = new BackgroundImage(backgroundPictures(), this);
+    Image1 = new BackgroundImage({QStringLiteral(":/background.jpg")}, this);
     createLabels();
     Image1->keepRowsBehind(Label14);
     createPanel();
@@ -415,12 +420,39 @@ void TForm1::FormKeyPress(char& key)
 
 // The settings file is read once, at the first need (the first change of size comes before the
 // window is shown): a file that cannot be read or made gives the shipped settings, and that is
-// said once, by FormShow.
+// said once, by FormShow. From then on the follower hands on its changes.
 const Settings& TForm1::storedSettings()
 {
-    if (!loadedSettings)
-        loadedSettings = Settings::load(SettingsFile::defaultPath(), shippedSettings());
+    if (!loadedSettings) {
+        loadedSettings = startingSettings();
+        Image1->setPictures(backgroundPictures(*settingsPlace));
+    }
     return *loadedSettings;
+}
+
+// Where zy/opt.ini names a shared folder, its settings, or, where it cannot be reached in time or
+// holds none that can be applied, the last good copy of them, else the local ones; the shipped
+// ones where those cannot be applied either. A board says nothing of a network it cannot mend.
+Settings TForm1::startingSettings()
+{
+    Settings local = Settings::load(SettingsFile::defaultPath(), shippedSettings());
+    settingsPlace.emplace(local);
+    follower = new SettingsFollower(*settingsPlace, local, this);
+    follower->onChanged = [this](const Settings& settings) { FollowSettings(settings); };
+    follower->onUnusable = [](const Settings& settings, const std::string& key) {
+        inform(settingsadvice::badValue(settings, key));
+    };
+    follower->onPicturesChanged = [this] { Image1->setPictures(backgroundPictures(*settingsPlace)); };
+    if (!settingsPlace->isShared())
+        return local;
+    if (std::optional<Settings> shared = follower->readShared(sharedFolderStartLimit))
+        return *std::move(shared);
+    const DateTimeFormat& forms = DateTimeFormat::user();
+    if (std::optional<Settings> copy = SettingsWatch::copy(*settingsPlace, forms))
+        return *std::move(copy);
+    if (!local.unusableKey(forms))
+        return local;
+    return Settings(local.path(), shippedSettings());
 }
 
 void TForm1::FormShow()
@@ -429,26 +461,49 @@ void TForm1::FormShow()
         inform(settingsadvice::unusableFile(storedSettings()));
     Action1Execute();
     Action2Execute();
-    dropRestOnFailure([&] {
-        const Settings& settings = storedSettings();
-        EndDateText = settings.read(keys::endDate);
-        EndTimeText = settings.read(keys::endTime);
-        EndTitleText = text::expandLineBreaks(settings.read(keys::endText));
-    });
-    shown = true;
+    keepEndMoment();
     // Ticking starts only now, since a tick before this would find no end moment; and at once, so
     // that the countdown is there when the window is first seen.
     Timer1->setEnabled(true);
     tick();
 }
 
-// After the start, a change of size applies the looks as the file holds them then: one edited by
-// hand shows at the next change of size.
+void TForm1::keepEndMoment()
+{
+    dropRestOnFailure([&] {
+        const Settings& settings = storedSettings();
+        EndDateText = settings.read(keys::endDate);
+        EndTimeText = settings.read(keys::endTime);
+        EndTitleText = text::expandLineBreaks(settings.read(keys::endText));
+    });
+}
+
+// The settings in use are followed as they change, so a change of size only applies them again.
 void TForm1::FormResize()
 {
-    if (loadedSettings && shown)
-        loadedSettings = loadedSettings->reread();
     Action1Execute();
+}
+
+// Settings changed while the program runs, read whole and good, shown as a start shows them: the
+// looks, the title and the editors, the end moment; a countdown that had ended runs again for a
+// new end moment. While the panel is open they wait for it to close, so that nothing changes
+// under the user's hands.
+void TForm1::FollowSettings(const Settings& settings)
+{
+    if (GroupBox1->isVisible()) {
+        followedWhileOpen = settings;
+        return;
+    }
+    loadedSettings = settings;
+    Action2Execute();
+    // After the spinners' previews, which bring the tops into their range.
+    Action1Execute();
+    keepEndMoment();
+    if (!Timer1->isEnabled()) {
+        Label14->show();
+        Timer1->setEnabled(true);
+    }
+    tick();
 }
 
 void TForm1::Action1Execute()
@@ -493,6 +548,7 @@ void TForm1::Action2Execute()
 // centred, and reports in words the user can act on.
 void TForm1::tick()
 {
+    follower->second();
     try {
         Timer1Timer();
         tickReports->clear();
@@ -599,6 +655,25 @@ std::optional<std::string> TForm1::endMomentRefusal() const
     return std::nullopt;
 }
 
+void TForm1::savedAndClosing()
+{
+    inform("保存成功！软件即将关闭，请重新打开。");
+    Application::terminate();
+}
+
+// Off the window's thread, which goes on ticking: the shared folder may not answer.
+void TForm1::saveToSharedFolder()
+{
+    RzButton1->setEnabled(false);
+    follower->saveShared(valuesToSave(), [this](std::optional<FileProblem> result) {
+        RzButton1->setEnabled(true);
+        if (result == FileProblem::None)
+            savedAndClosing();
+        else
+            inform(settingsadvice::sharedSaveFailure(result, settingsPlace->sharedFolder()));
+    });
+}
+
 void TForm1::RzButton1Click()
 {
     const std::filesystem::path path = SettingsFile::defaultPath();
@@ -607,9 +682,12 @@ void TForm1::RzButton1Click()
             inform(*refusal);
             return;
         }
+        if (settingsPlace->isShared()) {
+            saveToSharedFolder();
+            return;
+        }
         SettingsFile(path).write(valuesToSave());
-        inform("保存成功！软件即将关闭，请重新打开。");
-        Application::terminate();
+        savedAndClosing();
     } catch (const FileWriteError& error) {
         inform(settingsadvice::saveFailure(error.problem(), path));
     } catch (...) {
@@ -632,4 +710,6 @@ void TForm1::RzButton2Click()
         GroupBox1->hide();
         setFocus();
     });
+    if (std::optional<Settings> followed = std::exchange(followedWhileOpen, std::nullopt))
+        FollowSettings(*followed);
 }

@@ -12,6 +12,7 @@
 #include "toolkit/widgets/Label.h"
 #include "toolkit/widgets/LineEdit.h"
 #include "toolkit/system/PointerHider.h"
+#include "toolkit/system/SettingsFollower.h"
 #include "toolkit/kernel/SecondTimer.h"
 #include "toolkit/widgets/Spinner.h"
 
@@ -20,6 +21,7 @@
 
 #include "core/settings/ProfileFile.h"
 #include "core/settings/Settings.h"
+#include "core/settings/SettingsPlace.h"
 
 #include <map>
 #include <optional>
@@ -99,6 +101,7 @@ public:
     void RzSpinner4Changing(Spinner& sender, int newValue, bool& allowChange); // previews the countdown top
     void RzButton1Click();
     void RzButton2Click();
+    void FollowSettings(const Settings& settings); // the settings in use changed while it runs
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -117,6 +120,10 @@ private:
     void undoTopPreviews();
     void showPictureInUse();
     const Settings& storedSettings();
+    Settings startingSettings();
+    void keepEndMoment();
+    void savedAndClosing();
+    void saveToSharedFolder();
     void tick();
     std::string tickErrorText();
     void centreLabels();
@@ -135,7 +142,9 @@ private:
     };
     Tops topsWhenOpened;
     ReportGate* tickReports; // the tick's reports, one at a time
-    bool shown = false;      // FormShow has run
+    std::optional<SettingsPlace> settingsPlace;
+    SettingsFollower* follower = nullptr;
+    std::optional<Settings> followedWhileOpen; // applied when the panel closes
     // The keys whose editors have not received their stored value, with what the editor held then:
     // as long as it still holds that, the save leaves the key in the file as it is.
     std::map<std::string, std::string, std::less<>> unloadedEditors;

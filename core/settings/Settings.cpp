@@ -2,6 +2,7 @@
 
 #include "core/io/RegularFile.h"
 #include "core/settings/ProfileFile.h"
+#include "core/settings/SettingsKeys.h"
 #include "core/text/IntegerText.h"
 
 #include <utility>
@@ -33,14 +34,6 @@ Settings Settings::load(const std::filesystem::path& path, std::string_view ship
     }
 }
 
-Settings Settings::reread() const
-{
-    regularfile::Contents contents = regularfile::read(m_path, ProfileFile::maxFileBytes);
-    if (contents.problem != FileProblem::None)
-        return *this;
-    return Settings(m_path, std::move(contents.bytes));
-}
-
 std::string Settings::read(std::string_view key) const
 {
     return ProfileFile::readStringIn(bytes, section, key, key);
@@ -54,4 +47,26 @@ std::int32_t Settings::readNumber(std::string_view key) const
 bool Settings::holds(std::string_view key) const
 {
     return ProfileFile::readStringIn(bytes, section, key, absent) != absent;
+}
+
+std::optional<std::string> Settings::unusableKey(const DateTimeFormat& forms) const
+{
+    namespace keys = settingskeys;
+    for (const char* key : keys::savingOrder) {
+        if (!holds(key))
+            return key;
+        const std::string_view name = key;
+        try {
+            if (name == keys::endDate)
+                forms.readDate(read(key));
+            else if (name == keys::endTime)
+                forms.readTime(read(key));
+            else if (name != keys::titleText && name != keys::endText && name != keys::titleFontName &&
+                     name != keys::countdownFontName)
+                readNumber(key);
+        } catch (const std::exception&) {
+            return key;
+        }
+    }
+    return std::nullopt;
 }

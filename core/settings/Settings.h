@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/io/FileProblem.h"
+#include "core/time/DateTimeFormat.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,8 +22,6 @@ public:
     // Reads `path` once, no further than a settings file can be long; where nothing stands there,
     // makes it, and its folder, from `shipped`. Never blocks on what the path holds.
     static Settings load(const std::filesystem::path& path, std::string_view shipped);
-    // The file as it stands now, where it can be read; these settings where it cannot.
-    Settings reread() const;
 
     const std::filesystem::path& path() const { return m_path; }
     // None where the file's own settings are in use.
@@ -33,6 +33,12 @@ public:
     // Throws ConvertError when the text is not a number (an absent key included).
     std::int32_t readNumber(std::string_view key) const;
     bool holds(std::string_view key) const;
+    // The first of the twelve keys that is absent or whose editor could not take its value (a
+    // number that is none, an end date or time the user's forms do not read); none where all of
+    // them can be applied, as a file caught half-written cannot.
+    std::optional<std::string> unusableKey(const DateTimeFormat& forms) const;
+    // The file's bytes, to tell one reading from another.
+    const std::string& contents() const { return bytes; }
 
 private:
     std::filesystem::path m_path;

@@ -170,6 +170,22 @@ std::string saveFailure(FileProblem problem, const std::filesystem::path& file)
     return std::string(saveFailed) + "\n" + cause;
 }
 
+std::string sharedSaveFailure(std::optional<FileProblem> problem, const std::filesystem::path& folder)
+{
+    const std::string shared = pathtext::utf8(folder);
+    std::string cause;
+    if (problem == FileProblem::ReadOnly || problem == FileProblem::NoPermission)
+        cause = "共享设置只读：这台电脑的设置保存在共享文件夹 " + shared +
+            " 中，当前用户不能修改。请在有写入权限的电脑上修改共享文件夹中的 opt.ini，各台电脑会在几秒内跟着改变。";
+    else if (!problem || problem == FileProblem::Missing || problem == FileProblem::NoFolder)
+        cause = "共享文件夹 " + shared +
+            " 无法访问（网络或服务器没有应答）：这台电脑的设置保存在那里。请检查网络后再点“保存设置”。";
+    else
+        cause = "无法写入共享文件夹 " + shared +
+            " 中的 opt.ini：这台电脑的设置保存在那里。请检查这个文件和共享文件夹。";
+    return std::string(saveFailed) + "\n" + cause + "\n本机没有保存任何设置。";
+}
+
 std::string saveTooFar(std::string_view date, std::string_view time, const CivilDate& lastDate)
 {
     return std::string(saveFailed) + "\n结束时间 " + std::string(date) + " " + std::string(time) +

@@ -5,6 +5,7 @@
 #include "core/time/DateTime.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,9 @@ std::string endMomentTooFar(const Settings& settings, std::string_view date, std
 
 // Why a save wrote nothing.
 std::string saveFailure(FileProblem problem, const std::filesystem::path& file);
+// Why a save to the shared folder `folder` wrote nothing, here or there; nothing where the folder
+// did not answer.
+std::string sharedSaveFailure(std::optional<FileProblem> problem, const std::filesystem::path& folder);
 std::string saveTooFar(std::string_view date, std::string_view time, const CivilDate& lastDate);
 
 } // namespace settingsadvice

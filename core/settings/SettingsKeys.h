@@ -19,6 +19,9 @@ inline constexpr char endText[] = "biaoti_endtext";
 inline constexpr char endDate[] = "shijian_1end";
 inline constexpr char endTime[] = "shijian_2end";
 
+// The local file's only key of its own: the shared folder whose opt.ini and picture are used instead.
+inline constexpr char sharedFolder[] = "gongxiang_mulu";
+
 // All twelve, in the order a save writes them.
 inline constexpr std::array<const char*, 12> savingOrder = {
     titleText,      titleSize,         titleColor,   titleFontName, titleTop, countdownSize,

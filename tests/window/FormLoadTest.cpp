@@ -202,19 +202,6 @@ private slots:
         QCOMPARE(form.Label14->fontSize(), 48);
     }
 
-    void handEditedFileChangesTheLooksAtTheNextResizeOnly()
-    {
-        SettingsOnDisk settings;
-        settings.write(SettingsOnDisk::complete());
-        TForm1 form;
-        form.show();
-        settings.write(SettingsOnDisk::complete({{"biaoti_size", "20"}, {"biaoti_text", "新标题"}}));
-        QCOMPARE(form.Label2->fontSize(), 72);
-        form.resize(900, 600);
-        QCOMPARE(form.Label2->fontSize(), 20);
-        QCOMPARE(form.Label2->caption(), std::string("距离高考\r\n还有"));
-    }
-
     void backgroundIsScaledToTheWindow()
     {
         SettingsOnDisk settings;

@@ -102,7 +102,9 @@ private slots:
         QVERIFY(isCentred(*form.Label2, form));
     }
 
-    void resizeAfterTheEndLeavesTheEndTextWhereItWas()
+    // A change of the settings after the end shows the end text in its new looks, centred; a change
+    // of size then leaves it where it was.
+    void settingsChangedAfterTheEndKeepTheEndText()
     {
         SettingsOnDisk settings;
         settings.write(SettingsOnDisk::complete());
@@ -110,10 +112,14 @@ private slots:
         TForm1 form;
         form.show();
         form.Timer1Timer();
-        const int left = form.Label2->x();
-        settings.write(SettingsOnDisk::complete({{"biaoti_size", "30"}}));
-        form.resize(900, 700);
+        form.FollowSettings(Settings(SettingsOnDisk::path(),
+                                     SettingsOnDisk::bytesOf(SettingsOnDisk::complete({{"biaoti_size", "30"}}))));
         QCOMPARE(form.Label2->fontSize(), 30);
+        QCOMPARE(form.Label2->caption(), std::string("高考加油\r\n金榜题名"));
+        QVERIFY(form.Label14->isHidden());
+        QVERIFY(isCentred(*form.Label2, form));
+        const int left = form.Label2->x();
+        form.resize(900, 700);
         QCOMPARE(form.Label2->x(), left);
     }
 

@@ -148,6 +148,16 @@ void BackgroundImage::prepare(const QSize& size)
         startDecoding();
 }
 
+void BackgroundImage::setPictures(QStringList files)
+{
+    pictures = std::move(files);
+    const QSize size = std::exchange(preparedSize, QSize());
+    prepare(size);
+    update();
+    if (onPictureInUseChanged)
+        onPictureInUseChanged();
+}
+
 // Decodes the pictures on a thread of its own, which tells the window's thread when it is done.
 void BackgroundImage::startDecoding()
 {

@@ -40,6 +40,10 @@ public:
     // Starts decoding the picture for `size` ahead of the first paint at that size.
     void prepare(const QSize& size);
 
+    // Shows the first of `files` that can be decoded from now on, decoded anew even where the names
+    // are the same: their pictures may have changed.
+    void setPictures(QStringList files);
+
     // The rows behind `widget`, a sibling, are the ones kept, from the first paint of the whole.
     void keepRowsBehind(QWidget* widget);
 

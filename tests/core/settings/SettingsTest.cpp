@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -93,12 +94,28 @@ TEST(Settings, AKeyIsHeldOrAbsent)
     EXPECT_EQ(settings.read("biaoti_text"), "biaoti_text");
 }
 
-TEST(Settings, ARereadTakesTheFileAsItStandsOrKeepsWhatItHad)
+// A file is applied whole or not at all: one caught half-written lacks its last keys or holds a
+// value cut short.
+TEST(Settings, TheFirstKeyThatCannotBeAppliedIsNamed)
 {
-    const TemporaryFolder folder;
-    const Settings loaded = Settings::load(folder / "zy" / "opt.ini", shipped);
-    writeBytes(folder / "zy" / "opt.ini", "[canshu]\r\nbiaoti_text=edited\r\n");
-    EXPECT_EQ(loaded.reread().read("biaoti_text"), "edited");
-    std::filesystem::remove(folder / "zy" / "opt.ini");
-    EXPECT_EQ(loaded.reread().read("biaoti_text"), "shipped");
+    const std::string whole = "[canshu]\r\nbiaoti_text=距离高考\r\nbiaoti_size=72\r\nbiaoti_color=255\r\n"
+                              "biaoti_fontname=\r\nbiaoti_top=150\r\nshijian_size=48\r\nshijian_color=-1\r\n"
+                              "shijian_fontname=黑体\r\nshijian_top=500\r\nbiaoti_endtext=\r\n"
+                              "shijian_1end=2027/6/7\r\nshijian_2end=9:00:00\r\n";
+    const struct {
+        std::string bytes;
+        std::optional<std::string> key;
+    } cases[] = {
+        {whole, std::nullopt},
+        {whole.substr(0, whole.find("shijian_top")), "shijian_top"},
+        {whole.substr(0, whole.size() - 6), "shijian_2end"},
+        {"[canshu]\r\nbiaoti_text=x\r\n", "biaoti_size"},
+        {whole + "biaoti_size=大\r\n", std::nullopt}, // the first of two keys counts
+        {std::string(whole).replace(whole.find("=255"), 4, "=red"), "biaoti_color"},
+        {std::string(whole).replace(whole.find("2027/6/7"), 8, "2027/13/45"), "shijian_1end"},
+        {"", "biaoti_text"},
+    };
+    const DateTimeFormat forms{DateTimeForms{}};
+    for (const auto& [bytes, key] : cases)
+        EXPECT_EQ(Settings("opt.ini", bytes).unusableKey(forms), key) << bytes;
 }

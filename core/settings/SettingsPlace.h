@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/settings/Settings.h"
+
+#include <filesystem>
+#include <optional>
+
+// Where the settings in use and the school's picture are: zy beside the program, or the shared
+// folder that zy/opt.ini names (a share, a mapped drive, a mount point), whose last good copy is
+// kept in zy/gongxiang.
+class SettingsPlace {
+public:
+    // `local` read from zy/opt.ini.
+    explicit SettingsPlace(const Settings& local);
+
+    bool isShared() const { return m_sharedFolder.has_value(); }
+    const std::filesystem::path& localFile() const { return m_localFile; }
+    // Only where isShared().
+    const std::filesystem::path& sharedFolder() const { return *m_sharedFolder; }
+
+    // The file whose changes are followed and which a save writes.
+    std::filesystem::path settingsFile() const;
+    // Where the school's picture is looked for.
+    std::filesystem::path pictureFolder() const;
+    // Where the picture is shown from: the shared folder is never read on the window's thread, so
+    // its picture is shown from the copy.
+    std::filesystem::path shownPictureFolder() const;
+    // The last good copy of the shared folder's settings and picture.
+    std::filesystem::path copyFolder() const;
+    std::filesystem::path copiedSettingsFile() const;
+
+private:
+    std::filesystem::path m_localFile;
+    std::optional<std::filesystem::path> m_sharedFolder;
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/settings/Settings.h"
+#include "core/settings/SettingsPlace.h"
+#include "core/time/DateTimeFormat.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Looks at the settings in use and at the school's picture for changes, one look at a time. A
+// look may wait for as long as a shared folder does not answer: it is made off the window's
+// thread. Each time the shared settings are read whole and good, they and the shared picture are
+// copied to zy/gongxiang, for a start while the folder cannot be reached.
+class SettingsWatch {
+public:
+    struct Seen {
+        // Changed since the last look, and whole and good: to be applied.
+        std::optional<Settings> settings;
+        // The local file, edited by hand into settings that cannot be applied, the same at two
+        // looks in a row (not caught in the middle of a save): to be reported, once.
+        std::optional<Settings> unusable;
+        std::optional<std::string> unusableKey;
+        // The picture to show has changed.
+        bool picturesChanged = false;
+    };
+
+    // `shownBytes`: the bytes of the settings shown now, which a look does not give again.
+    SettingsWatch(SettingsPlace where, const DateTimeFormat& userForms, std::string shownBytes);
+
+    Seen look();
+
+    // The last good copy of the shared settings, where there is one.
+    static std::optional<Settings> copy(const SettingsPlace& place, const DateTimeFormat& forms);
+
+private:
+    // A file as a look finds it; a change of either is a change of the file.
+    struct Stamp {
+        std::filesystem::path path;
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type modified;
+        bool operator==(const Stamp&) const = default;
+    };
+
+    static std::optional<Stamp> stampOf(const std::filesystem::path& path);
+    void lookAtSettings(Seen& seen);
+    void takeSettings(Settings settings, Seen& seen);
+    bool lookAtPictures();
+    bool copyPictures(const std::vector<Stamp>& pictures) const;
+    void keepCopy(const Settings& settings) const;
+
+    SettingsPlace place;
+    DateTimeFormat forms;
+    std::string inUse;
+    std::optional<Stamp> settingsStamp;
+    std::optional<std::string> unusableBytes; // the last unusable reading, until reported
+    std::optional<std::string> reportedBytes;
+    std::optional<std::vector<Stamp>> pictureStamps;
+};

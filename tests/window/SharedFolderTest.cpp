@@ -1,0 +1,484 @@
+// Boards that take their settings and picture from a shared folder that zy/opt.ini names: they
+// start from it and keep a copy, follow its changes while they run, start from the copy and say
+// nothing while it cannot be reached, hold up nothing while it does not answer, and save to it.
+// Under Wine the folder is a share, \\ombrik\倒计时, which Wine finds in its prefix.
+#include "support/ApplicationMain.h"
+#include "WindowTestSupport.h"
+#include "core/settings/Settings.h"
+#include "core/text/Text.h"
+#include "window/Unit1.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A change shows within this many milliseconds.
+constexpr int followLimit = 10000;
+
+// The shared settings: all twelve keys, with `changes` over them.
+SettingsOnDisk::Keys sharedKeys(const SettingsOnDisk::Keys& changes = {})
+{
+    SettingsOnDisk::Keys all = {{"biaoti_text", "共享标题"}, {"shijian_1end", "2031/6/7"}};
+    all.insert(all.end(), changes.begin(), changes.end());
+    return SettingsOnDisk::complete(all);
+}
+
+void writeFile(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+QString qtPath(const fs::path& path)
+{
+    return QString::fromStdU16String(path.u16string());
+}
+
+// The picture of one colour that the shared folder holds.
+void writePicture(const fs::path& path, QColor colour)
+{
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(colour);
+    QVERIFY(picture.save(qtPath(path), "PNG"));
+}
+
+// The folder the boards share, as zy/opt.ini names it, and where it is on this machine's disk.
+class SharedFolder {
+public:
+    SharedFolder()
+    {
+        fs::remove_all(disk().parent_path());
+        fs::create_directories(disk());
+    }
+    ~SharedFolder()
+    {
+        std::error_code ignored;
+        fs::permissions(disk() / "opt.ini", fs::perms::owner_write, fs::perm_options::add, ignored);
+        fs::remove_all(disk().parent_path(), ignored);
+    }
+    SharedFolder(const SharedFolder&) = delete;
+    SharedFolder& operator=(const SharedFolder&) = delete;
+
+#ifdef _WIN32
+    // Wine takes \\SERVER\SHARE for the folder dosdevices/unc/SERVER/SHARE of its prefix, which the
+    // test's runner keeps beside the program's folder.
+    static fs::path disk()
+    {
+        return (programfolder::path() / ".." / "prefix" / "dosdevices" / "unc" / "ombrik" / u8"倒计时")
+            .lexically_normal();
+    }
+    static std::string named()
+    {
+        return "\\\\ombrik\\倒计时";
+    }
+#else
+    static fs::path disk()
+    {
+        return programfolder::path() / "shares" / u8"倒计时";
+    }
+    static std::string named()
+    {
+        const std::u8string name = disk().u8string();
+        return std::string(name.begin(), name.end());
+    }
+#endif
+    static fs::path settings()
+    {
+        return disk() / "opt.ini";
+    }
+    static fs::path picture()
+    {
+        return disk() / u8"背景.png";
+    }
+
+    void write(const SettingsOnDisk::Keys& keys) const
+    {
+        writeFile(settings(), SettingsOnDisk::bytesOf(keys));
+    }
+
+    // Out of reach as a folder renamed on its server is, and back.
+    void takeAway() const
+    {
+        fs::rename(disk(), away());
+    }
+    void bringBack() const
+    {
+        fs::rename(away(), disk());
+    }
+
+private:
+    static fs::path away()
+    {
+        return disk().parent_path() / "away";
+    }
+};
+
+// A board whose zy/opt.ini names the shared folder and holds `localKeys` besides.
+void nameTheFolder(const SettingsOnDisk& local, SettingsOnDisk::Keys localKeys = {})
+{
+    localKeys.insert(localKeys.begin(), {settingskeys::sharedFolder, SharedFolder::named()});
+    local.write(localKeys);
+}
+
+fs::path copyFolder()
+{
+    return SettingsOnDisk::folder() / "gongxiang";
+}
+
+// Makes the follower look now, twice, and gives it the time to hand on what it saw.
+void lookTwice(TForm1& form)
+{
+    for (int look = 0; look < 2; ++look) {
+        for (int second = 0; second < 3; ++second)
+            form.Timer1->onTimer();
+        QTest::qWait(400);
+    }
+}
+
+// Whether the countdown changed each second for `seconds` seconds of the clock.
+bool ticksOn(const TForm1& form, int seconds)
+{
+    std::set<std::string> shown;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < seconds * 1000) {
+        shown.insert(form.Label14->caption());
+        QTest::qWait(50);
+    }
+    return static_cast<int>(shown.size()) >= seconds;
+}
+
+QRgb backgroundColour(TForm1& form)
+{
+    return form.grab().toImage().pixel(2, 2);
+}
+
+std::string shippedTitle()
+{
+    QFile shipped(QStringLiteral(":/opt.ini"));
+    shipped.open(QIODevice::ReadOnly);
+    const QByteArray bytes = shipped.readAll();
+    return text::expandLineBreaks(
+        Settings("opt.ini", std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())))
+            .read(settingskeys::titleText));
+}
+
+} // namespace
+
+class SharedFolderTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { fs::remove_all(copyFolder()); }
+
+    void startsFromTheSharedFolderAndKeepsACopy()
+    {
+        SettingsOnDisk local;
+        nameTheFolder(local);
+        const std::string localBytes = local.bytes();
+        SharedFolder shared;
+        shared.write(sharedKeys({{"biaoti_size", "40"}}));
+        writePicture(SharedFolder::picture(), Qt::red);
+        MessageBoxAnswerer answerer;
+        TForm1 form;
+        form.resize(320, 240);
+        form.show();
+        QCOMPARE(form.Label2->caption(), std::string("共享标题"));
+        QCOMPARE(form.Label2->fontSize(), 40);
+        QCOMPARE(form.Edit1->text(), QStringLiteral("共享标题"));
+        QCOMPARE(form.RzSpinner1->value(), 40);
+        QCOMPARE(EndDateText, std::string("2031/6/7"));
+        QTRY_COMPARE(form.Image1->pictureInUse().schoolFile, std::string("背景.png"));
+        QCOMPARE(backgroundColour(form), QColor(Qt::red).rgb());
+        QCOMPARE(readFile(copyFolder() / "opt.ini"), readFile(SharedFolder::settings()));
+        QCOMPARE(readFile(copyFolder() / u8"背景.png"), readFile(SharedFolder::picture()));
+        QCOMPARE(local.bytes(), localBytes);
+        QVERIFY(answerer.seen.empty());
+    }
+
+    // Title, looks, end moment and picture, changed in the shared folder, show on the running
+    // board; an end moment that has passed shows the end text, and a new one counts down again.
+    void followsTheChangesOfTheSharedFolder()
+    {
+        SettingsOnDisk local;
+        nameTheFolder(local);
+        SharedFolder shared;
+        shared.write(sharedKeys());
+        writePicture(SharedFolder::picture(), Qt::red);
+        MessageBoxAnswerer answerer;
+        TForm1 form;
+        form.resize(320, 240);
+        form.show();
+        QTRY_COMPARE(backgroundColour(form), QColor(Qt::red).rgb());
+
+        shared.write(sharedKeys({{"biaoti_text", "新的**标题"}, {"biaoti_color", "65280"}, {"shijian_top", "120"}}));
+        writePicture(SharedFolder::picture(), Qt::blue);
+        QTRY_COMPARE_WITH_TIMEOUT(form.Label2->caption(), std::string("新的\r\n标题"), followLimit);
+        QCOMPARE(form.Label2->fontColor(), 65280);
+        QCOMPARE(form.Label14->top(), 120);
+        QCOMPARE(form.Edit1->text(), QStringLiteral("新的**标题"));
+        QTRY_COMPARE_WITH_TIMEOUT(backgroundColour(form), QColor(Qt::blue).rgb(), followLimit);
+
+        shared.write(sharedKeys({{"shijian_1end", "2020/6/7"}}));
+        QTRY_COMPARE_WITH_TIMEOUT(form.Label2->caption(), std::string("高考加油\r\n金榜题名"), followLimit);
+        QVERIFY(form.Label14->isHidden());
+        shared.write(sharedKeys({{"shijian_1end", "2032/6/7"}}));
+        QTRY_VERIFY_WITH_TIMEOUT(form.Label14->isVisible(), followLimit);
+        QCOMPARE(form.Label2->caption(), std::string("共享标题"));
+        QVERIFY(ticksOn(form, 3));
+        QVERIFY(answerer.seen.empty());
+    }
+
+    void whatCannotBeAppliedIsNotApplied_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("caught half-written") << "half";
+        QTest::newRow("a colour that is no number") << "colour";
+        QTest::newRow("an end date that cannot be read") << "date";
+        QTest::newRow("emptied") << "empty";
+        QTest::newRow("a folder in its place") << "folder";
+    }
+
+    // The display keeps what it shows and says nothing; the next good file shows.
+    void whatCannotBeAppliedIsNotApplied()
+    {
+        QFETCH(QString, kind);
+        SettingsOnDisk local;
+        nameTheFolder(local);
+        SharedFolder shared;
+        shared.write(sharedKeys());
+        MessageBoxAnswerer answerer;
+        TForm1 form;
+        form.show();
+        const std::string good = readFile(SharedFolder::settings());
+        if (kind == "half")
+            writeFile(SharedFolder::settings(),
+                      SettingsOnDisk::bytesOf(sharedKeys({{"biaoti_text", "半截"}})).substr(0, 150));
+        else if (kind == "colour")
+            shared.write(sharedKeys({{"biaoti_text", "坏的"}, {"biaoti_color", "黄色"}}));
+        else if (kind == "date")
+            shared.write(sharedKeys({{"biaoti_text", "坏的"}, {"shijian_1end", "2031/13/45"}}));
+        else if (kind == "empty")
+            writeFile(SharedFolder::settings(), "");
+        else {
+            fs::remove(SharedFolder::settings());
+            fs::create_directory(SharedFolder::settings());
+        }
+        lookTwice(form);
+        QCOMPARE(form.Label2->caption(), std::string("共享标题"));
+        QCOMPARE(EndDateText, std::string("2031/6/7"));
+        QCOMPARE(readFile(copyFolder() / "opt.ini"), good);
+        QVERIFY(answerer.seen.empty());
+
+        fs::remove_all(SharedFolder::settings());
+        shared.write(sharedKeys({{"biaoti_text", "好的"}}));
+        QTRY_COMPARE_WITH_TIMEOUT(form.Label2->caption(), std::string("好的"), followLimit);
+        QVERIFY(answerer.seen.empty());
+    }
+
+    // Renamed on its server: the board ticks on without a word, and follows once it is back.
+    void aFolderOutOfReachHoldsNothingUp()
+    {
+        SettingsOnDisk local;
+        nameTheFolder(local);
+        SharedFolder shared;
+        shared.write(sharedKeys());
+        MessageBoxAnswerer answerer;
+        TForm1 form;
+        form.show();
+        shared.takeAway();
+        QVERIFY(ticksOn(form, 4));
+        QCOMPARE(form.Label2->caption(), std::string("共享标题"));
+        shared.bringBack();
+        shared.write(sharedKeys({{"biaoti_text", "回来了"}}));
+        QTRY_COMPARE_WITH_TIMEOUT(form.Label2->caption(), std::string("回来了"), followLimit);
+        QVERIFY(answerer.seen.empty());
+    }
+
+#ifndef _WIN32
+    // A server that stopped answering: every look into the folder waits. The board ticks on, a
+    // board started meanwhile shows the last copy, and both follow once it answers again.
+    void aFolderThatDoesNotAnswerHoldsNothingUp()
+    {
+        SettingsOnDisk local;
+        nameTheFolder(local);
+        SharedFolder shared;
+        shared.write(sharedKeys());
+        MessageBoxAnswerer answerer;
+        TForm1 form;
+        form.show();
+        QProcess hanging;
+        hanging.start(QStringLiteral(OMBRIK_HANGING_MOUNT), {qtPath(SharedFolder::disk())});
+        QVERIFY(hanging.waitForStarted());
+        if (!hanging.waitForReadyRead(5000)) {
+            hanging.waitForFinished();
+            QCOMPARE(hanging.exitCode(), 77);
+            QSKIP("no file system may be mounted here");
+        }
+        lookTwice(form);
+        QVERIFY(ticksOn(form, 4));
+
+        TForm1 second;
+        second.show();
+        QCOMPARE(second.Label2->caption(), std::string("共享标题"));
+        QVERIFY(ticksOn(second, 2));
+
+        hanging.terminate();
+        QVERIFY(hanging.waitForFinished());
+        shared.write(sharedKeys({{ "biaoti_text", "又能读了" }}));
+        QTRY_COMPARE_WITH_TIMEOUT(form.Label2->caption(), std::string("又能读了"), followLimit);
+        QTRY_COMPARE_WITH_TIMEOUT(second.Label2->caption(), std::string("又能读了"), followLimit);
+        QVERIFY(answerer.seen.empty());
+    }
+#endif
+
+    void aStartWithoutTheFolderShowsTheLastCopy_data()
+    {
+        QTest::addColumn<bool>("copied");
+        QTest::addColumn<QStringList>("localKeys"); // key=value, beside the folder's name
+        QTest::addColumn<QString>("title");
+        QTest::newRow("the last copy") << true << QStringList{} << "共享标题";
+        QTest::newRow("no copy: the local settings")
+            << false << QStringList{"biaoti_text=本机标题", "biaoti_size=30",        "biaoti_color=255",
+                                    "biaoti_fontname=",     "biaoti_top=10",         "shijian_size=30",
+                                    "shijian_color=255",    "shijian_fontname=",     "shijian_top=200",
+                                    "biaoti_endtext=完",    "shijian_1end=2031/6/7", "shijian_2end=9:00:00"}
+            << "本机标题";
+        QTest::newRow("no copy, and only the folder's name")
+            << false << QStringList{} << QString::fromStdString(shippedTitle());
+    }
+
+    // A board started while the network is not up yet says nothing.
+    void aStartWithoutTheFolderShowsTheLastCopy()
+    {
+        QFETCH(bool, copied);
+        QFETCH(QStringList, localKeys);
+        QFETCH(QString, title);
+        SettingsOnDisk local;
+        SettingsOnDisk::Keys keys;
+        for (const QString& entry : localKeys)
+            keys.emplace_back(entry.section(QLatin1Char('='), 0, 0).toStdString(),
+                              entry.section(QLatin1Char('='), 1).toStdString());
+        nameTheFolder(local, keys);
+        SharedFolder shared;
+        shared.write(sharedKeys());
+        if (copied) {
+            TForm1 first;
+            first.show();
+            QCOMPARE(first.Label2->caption(), std::string("共享标题"));
+        }
+        shared.takeAway();
+        MessageBoxAnswerer answerer;
+        TForm1 form;
+        form.show();
+        QCOMPARE(QString::fromStdString(form.Label2->caption()), title);
+        QVERIFY(ticksOn(form, 2));
+        QVERIFY(answerer.seen.empty());
+        shared.bringBack();
+        QTRY_COMPARE_WITH_TIMEOUT(form.Label2->caption(), std::string("共享标题"), followLimit);
+    }
+
+    void aSaveThatCannotBeMadeSaysWhereTheSettingsLive_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("read-only") << "read-only"
+                                   << "共享设置只读";
+        QTest::newRow("out of reach") << "away"
+                                      << "无法访问";
+    }
+
+    void aSaveThatCannotBeMadeSaysWhereTheSettingsLive()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, cause);
+        SettingsOnDisk local;
+        nameTheFolder(local);
+        const std::string localBytes = local.bytes();
+        SharedFolder shared;
+        shared.write(sharedKeys());
+        const std::string sharedBytes = readFile(SharedFolder::settings());
+        MessageBoxAnswerer answerer;
+        TForm1 form;
+        form.show();
+        if (kind == "read-only")
+            fs::permissions(SharedFolder::settings(),
+                            fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                            fs::perm_options::remove);
+        else
+            shared.takeAway();
+        form.Edit1->setText(QStringLiteral("保存不了"));
+        form.RzButton1Click();
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.seen.size(), std::size_t(1), followLimit + 5000);
+        const QString text = answerer.seen[0].text;
+        QVERIFY2(text.startsWith(QStringLiteral("保存失败！请查验。\n")), qPrintable(text));
+        QVERIFY2(text.contains(cause), qPrintable(text));
+        QVERIFY2(text.contains(QString::fromStdString(SharedFolder::named())), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("本机没有保存任何设置")), qPrintable(text));
+        QCOMPARE(local.bytes(), localBytes);
+        if (kind == "away")
+            shared.bringBack();
+        QCOMPARE(readFile(SharedFolder::settings()), sharedBytes);
+        QVERIFY(form.RzButton1->isEnabled());
+    }
+
+    // Without a shared folder the local file is followed: an IT person's edit shows within
+    // seconds; one the panel could not take is said once, and not applied.
+    void aHandEditedLocalFileIsFollowed()
+    {
+        SettingsOnDisk local;
+        local.write(sharedKeys());
+        MessageBoxAnswerer answerer;
+        TForm1 form;
+        form.show();
+        local.write(sharedKeys({{"biaoti_text", "手改的"}, {"biaoti_size", "20"}}));
+        QTRY_COMPARE_WITH_TIMEOUT(form.Label2->caption(), std::string("手改的"), followLimit);
+        QCOMPARE(form.Label2->fontSize(), 20);
+
+        local.write(sharedKeys({{"biaoti_text", "改坏的"}, {"biaoti_size", "大"}}));
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.seen.size(), std::size_t(1), followLimit);
+        QVERIFY2(answerer.seen[0].text.contains(QStringLiteral("biaoti_size=大")), qPrintable(answerer.seen[0].text));
+        lookTwice(form);
+        QCOMPARE(answerer.seen.size(), std::size_t(1));
+        QCOMPARE(form.Label2->caption(), std::string("手改的"));
+        QVERIFY(!fs::exists(copyFolder()));
+
+        local.write(sharedKeys({{"biaoti_text", "改好了"}}));
+        QTRY_COMPARE_WITH_TIMEOUT(form.Label2->caption(), std::string("改好了"), followLimit);
+    }
+    // A save ends the program: last.
+    void aSaveWritesTheSharedFile()
+    {
+        SettingsOnDisk local;
+        nameTheFolder(local);
+        const std::string localBytes = local.bytes();
+        SharedFolder shared;
+        writeFile(SharedFolder::settings(), SettingsOnDisk::bytesOf(sharedKeys()) + "[other]\r\nkept=1\r\n");
+        MessageBoxAnswerer answerer;
+        TForm1 form;
+        form.show();
+        form.Edit1->setText(QStringLiteral("保存到共享"));
+        form.RzButton1Click();
+        QTRY_COMPARE(answerer.seen.size(), std::size_t(1));
+        QCOMPARE(answerer.seen[0].text, QStringLiteral("保存成功！软件即将关闭，请重新打开。"));
+        const Settings saved(SharedFolder::settings(), readFile(SharedFolder::settings()));
+        QCOMPARE(saved.read(settingskeys::titleText), std::string("保存到共享"));
+        QVERIFY(readFile(SharedFolder::settings()).ends_with("[other]\r\nkept=1\r\n"));
+        QCOMPARE(local.bytes(), localBytes);
+    }
+};
+
+APPLICATION_TEST_MAIN(SharedFolderTest)
+#include "SharedFolderTest.moc"

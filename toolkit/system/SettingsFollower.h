@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/io/FileProblem.h"
+#include "core/settings/ProfileFile.h"
+#include "core/settings/Settings.h"
+#include "core/settings/SettingsPlace.h"
+#include "core/settings/SettingsWatch.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// Follows the settings file in use and the school's picture while the program runs: every few
+// seconds a thread of its own looks at them, and what changed is handed to the window's thread.
+// The thread alone touches the shared folder, so a folder that does not answer (a server that
+// stopped, a network that is down) holds up no second of the display and no input; it holds up
+// only the looks after it, which do not pile up. The looks ride on the ticks that wake the
+// program anyway, and on a timer of their own once the ticks have stopped.
+class SettingsFollower : public QObject {
+public:
+    static constexpr int secondsBetweenLooks = 3;
+    // How long a save to the shared folder may wait for it.
+    static constexpr std::chrono::seconds saveLimit{10};
+
+    // `inUse`: the settings shown now.
+    SettingsFollower(const SettingsPlace& place, const Settings& inUse, QObject* parent);
+    ~SettingsFollower() override;
+
+    // The shared settings as they stand, read whole and good within `limit`; none where the folder
+    // does not answer in time or holds none good. A look that comes later is handed on as a change.
+    std::optional<Settings> readShared(std::chrono::milliseconds limit);
+
+    // Called each second while the countdown ticks.
+    void second();
+
+    // Writes `values` to the shared settings file, off the window's thread; `done` gets None, what
+    // stood in the way, or nothing where the folder did not answer within saveLimit. A link in the
+    // folder is not followed: what it points to is outside it.
+    void saveShared(ProfileFile::Values values, std::function<void(std::optional<FileProblem>)> done);
+
+    std::function<void(const Settings&)> onChanged;
+    // The local file edited by hand into settings that cannot be applied; once for each such edit.
+    std::function<void(const Settings&, const std::string& key)> onUnusable;
+    std::function<void()> onPicturesChanged;
+
+private:
+    struct State;
+    static void follow(const std::shared_ptr<State>& state);
+    static std::optional<FileProblem> save(const SettingsPlace& place, const ProfileFile::Values& values);
+    void lookNow();
+    void take(const SettingsWatch::Seen& seen);
+    void saved(int save, std::optional<FileProblem> result);
+
+    std::shared_ptr<State> state;
+    QTimer lookTimer; // while no tick comes
+    int secondsSinceLook = 0;
+    int saves = 0;
+    std::function<void(std::optional<FileProblem>)> saveDone;
+    QTimer saveTimer;
+};
