@@ -18,7 +18,8 @@ std::optional<std::filesystem::path> sharedFolderOf(const Settings& local)
         return std::nullopt;
     const std::u8string utf8(text.begin(), text.end());
     std::filesystem::path folder(utf8);
-    if (folder.is_relative())
+    // Not is_relative(): the standard library for Windows does not take \\server for a root.
+    if (!folder.has_root_directory() && !folder.has_root_name())
         folder = local.path().parent_path().parent_path() / folder;
     return folder;
 }
