@@ -447,12 +447,7 @@ Settings TForm1::startingSettings()
         return local;
     if (std::optional<Settings> shared = follower->readShared(sharedFolderStartLimit))
         return *std::move(shared);
-    const DateTimeFormat& forms = DateTimeFormat::user();
-    if (std::optional<Settings> copy = SettingsWatch::copy(*settingsPlace, forms))
-        return *std::move(copy);
-    if (!local.unusableKey(forms))
-        return local;
-    return Settings(local.path(), shippedSettings());
+    return SettingsWatch::standIn(*settingsPlace, local, shippedSettings(), DateTimeFormat::user());
 }
 
 void TForm1::FormShow()

@@ -24,15 +24,18 @@ SettingsWatch::Seen SettingsWatch::look()
     return seen;
 }
 
-std::optional<Settings> SettingsWatch::copy(const SettingsPlace& place, const DateTimeFormat& forms)
+Settings SettingsWatch::standIn(const SettingsPlace& place, const Settings& local, std::string_view shipped,
+                                const DateTimeFormat& forms)
 {
     regularfile::Contents contents = regularfile::read(place.copiedSettingsFile(), ProfileFile::maxFileBytes);
-    if (contents.problem != FileProblem::None)
-        return std::nullopt;
-    Settings settings(place.copiedSettingsFile(), std::move(contents.bytes));
-    if (settings.unusableKey(forms))
-        return std::nullopt;
-    return settings;
+    if (contents.problem == FileProblem::None) {
+        Settings copy(place.copiedSettingsFile(), std::move(contents.bytes));
+        if (!copy.unusableKey(forms))
+            return copy;
+    }
+    if (!local.unusableKey(forms))
+        return local;
+    return Settings(local.path(), std::string(shipped));
 }
 
 std::optional<SettingsWatch::Stamp> SettingsWatch::stampOf(const fs::path& path)

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Looks at the settings in use and at the school's picture for changes, one look at a time. A
@@ -31,8 +32,10 @@ public:
 
     Seen look();
 
-    // The last good copy of the shared settings, where there is one.
-    static std::optional<Settings> copy(const SettingsPlace& place, const DateTimeFormat& forms);
+    // What a start shows while the shared folder cannot be reached: the last good copy of its
+    // settings, else the `local` ones, else, where those cannot be applied either, the `shipped`.
+    static Settings standIn(const SettingsPlace& place, const Settings& local, std::string_view shipped,
+                            const DateTimeFormat& forms);
 
 private:
     // A file as a look finds it; a change of either is a change of the file.
