@@ -226,6 +226,26 @@ long statusKb(qint64 pid, const std::string& field)
     return -1;
 }
 
+// Where OMBRIK_BENCH_CHANGED_SETTINGS names the settings file the program follows: moves the
+// title in it down by 100 pixels, and gives the time until the screen shows it there; -1 without
+// the file, or where it does not show within 30 s.
+double followChangedSettings(const Bands& bands)
+{
+    const QByteArray changed = qgetenv("OMBRIK_BENCH_CHANGED_SETTINGS");
+    if (changed.isEmpty())
+        return -1;
+    const SettingsFile settings(changed.toStdString());
+    const QRect moved = bands.titleStrip.translated(0, 100);
+    settings.write({{key::titleTop, std::to_string(settings.readNumber(key::titleTop) + 100)}});
+    const double written = realtimeMs();
+    while (realtimeMs() - written < 30000) {
+        if (pixelsLike(grab(moved), yellow) > 100)
+            return realtimeMs() - written;
+        sleepUntilMs(realtimeMs() + 10);
+    }
+    return -1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -333,6 +353,7 @@ int main(int argc, char* argv[])
             delays.push_back(changed);
     }
     const long peakKb = statusKb(pid, "VmHWM:");
+    const double followMs = followChangedSettings(bands);
     process.kill();
     process.waitForFinished();
 
@@ -346,5 +367,7 @@ int main(int argc, char* argv[])
     std::printf("change_delay_median_ms %.1f\n", median(delays));
     std::printf("change_delay_worst_ms %.1f\n", delays.empty() ? -1 : *std::max_element(delays.begin(), delays.end()));
     std::printf("changes_missed %d\n", missed);
+    if (followMs >= 0)
+        std::printf("follow_ms %.0f\n", followMs);
     return 0;
 }

@@ -111,6 +111,19 @@ cp resources/opt.ini "$photo_folder/zy/"
 measure 1920x1080 photo "$build/bench/program-bench" "$photo_folder/ombrik-countdown" 10 3
 rm -rf "$photo_folder"
 
+# A board that follows a shared folder holding the shipped settings, unchanged while it is
+# measured; its local file names the folder and holds the same settings besides, from which the
+# bench finds the labels. Then the title is moved in the shared file, and the time until the
+# screen shows it is taken.
+shared_folder=$(mktemp -d -p "$work")
+mkdir -p "$shared_folder/zy" "$shared_folder/share"
+cp "$build/ombrik-countdown" "$shared_folder/"
+cp resources/opt.ini "$shared_folder/share/"
+{ printf '[canshu]\r\ngongxiang_mulu=%s\r\n' "$shared_folder/share"; tail -n +2 resources/opt.ini; } >"$shared_folder/zy/opt.ini"
+OMBRIK_BENCH_CHANGED_SETTINGS=$shared_folder/share/opt.ini \
+  measure 1920x1080 shared "$build/bench/program-bench" "$shared_folder/ombrik-countdown" 30 3
+rm -rf "$shared_folder"
+
 # The Windows program, started as a user starts it: from its folder, with zy/opt.ini as shipped,
 # in a Wine prefix made beforehand and with Wine's server already running, as a booted Windows is.
 wine_measure() {
@@ -209,6 +222,17 @@ linux_row changes_missed "seconds without a change seen" "0"
 row "with a 50-megapixel 背景.jpg: start to first frame, ms" "${figure[photo.first_frame_ms]:-?}" "" "" ""
 row "with a 50-megapixel 背景.jpg: peak resident memory, MB" "${figure[photo.peak_resident_mb]:-?}" "" \
   "≤ 20 over the built-in picture's" ""
+
+shared_row() {
+  local key=$1 label=$2 without=${figure[1920x1080.$1]:-?} target
+  target=$(awk -v without="$without" -v noise="$3" 'BEGIN { if (without != "?") printf "≤ %.3g", without + noise }')
+  row "with a shared folder, unchanged: $label" "${figure[shared.$key]:-?}" "" "$target" \
+    "$(meets "${figure[shared.$key]:-?}" "$target")"
+}
+shared_row cpu_per_tick_ms "processor time per tick, ms" 0.05
+shared_row wake_ups_between_ticks "wake-ups between ticks, in 30 s" 0
+row "with a shared folder: from a change of its file to the new title on the screen, ms" \
+  "${figure[shared.follow_ms]:-?}" "" "≤ 10000" "$(meets "${figure[shared.follow_ms]:-?}" "≤ 10000")"
 
 # A change of screen decodes the picture again for the new size: the built-in one, 1600 × 1200
 # pixels of 4 bytes, is 7.3 MB; with one band of 64 rows stretched at 3840 pixels, 8.3 MB.
