@@ -329,6 +329,12 @@ private slots:
         }
         lookTwice(form);
         QVERIFY(ticksOn(form, 4));
+        // A save waits for the folder no longer than the user would, and says so.
+        form.RzButton1Click();
+        QVERIFY(ticksOn(form, 4));
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.seen.size(), std::size_t(1), 15000);
+        QVERIFY2(answerer.seen[0].text.contains(QStringLiteral("无法访问")), qPrintable(answerer.seen[0].text));
+        answerer.seen.clear();
 
         TForm1 second;
         second.show();

@@ -30,7 +30,7 @@ struct SettingsFollower::State {
     std::mutex mutex;
     std::condition_variable wake;
     std::condition_variable looked;
-    QObject* receiver = nullptr; // none once the follower goes
+    SettingsFollower* receiver = nullptr; // none once the follower goes
     bool stopping = false;
     bool lookWanted = false;
     struct Save {
@@ -93,9 +93,7 @@ void SettingsFollower::follow(const std::shared_ptr<State>& state)
             if (state->receiver) {
                 QMetaObject::invokeMethod(
                     state->receiver,
-                    [receiver = static_cast<SettingsFollower*>(state->receiver), number = wanted->number, result] {
-                        receiver->saved(number, result);
-                    },
+                    [receiver = state->receiver, number = wanted->number, result] { receiver->saved(number, result); },
                     Qt::QueuedConnection);
             }
             continue;
@@ -109,10 +107,7 @@ void SettingsFollower::follow(const std::shared_ptr<State>& state)
             state->looked.notify_all();
         } else if (state->receiver && (seen.settings || seen.unusable || seen.picturesChanged)) {
             QMetaObject::invokeMethod(
-                state->receiver,
-                [receiver = static_cast<SettingsFollower*>(state->receiver), seen = std::move(seen)] {
-                    receiver->take(seen);
-                },
+                state->receiver, [receiver = state->receiver, seen = std::move(seen)] { receiver->take(seen); },
                 Qt::QueuedConnection);
         }
     }
