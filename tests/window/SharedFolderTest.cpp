@@ -153,7 +153,7 @@ bool ticksOn(const TForm1& form, int seconds)
     std::set<std::string> shown;
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < seconds * 1000) {
+    while (timer.elapsed() < seconds * qint64{1000}) {
         shown.insert(form.Label14->caption());
         QTest::qWait(50);
     }
