@@ -132,6 +132,18 @@ void nameTheFolder(const SettingsOnDisk& local, SettingsOnDisk::Keys localKeys =
     local.write(localKeys);
 }
 
+// A board whose zy/opt.ini names the shared folder, which holds the shared settings.
+struct SharedBoard {
+    SharedBoard()
+    {
+        nameTheFolder(local);
+        shared.write(sharedKeys());
+    }
+
+    SettingsOnDisk local;
+    SharedFolder shared;
+};
+
 fs::path copyFolder()
 {
     return SettingsOnDisk::folder() / "gongxiang";
@@ -185,11 +197,9 @@ private slots:
 
     void startsFromTheSharedFolderAndKeepsACopy()
     {
-        SettingsOnDisk local;
-        nameTheFolder(local);
-        const std::string localBytes = local.bytes();
-        SharedFolder shared;
-        shared.write(sharedKeys({{"biaoti_size", "40"}}));
+        const SharedBoard board;
+        const std::string localBytes = board.local.bytes();
+        board.shared.write(sharedKeys({{"biaoti_size", "40"}}));
         writePicture(SharedFolder::picture(), Qt::red);
         MessageBoxAnswerer answerer;
         TForm1 form;
@@ -204,7 +214,7 @@ private slots:
         QCOMPARE(backgroundColour(form), QColor(Qt::red).rgb());
         QCOMPARE(readFile(copyFolder() / "opt.ini"), readFile(SharedFolder::settings()));
         QCOMPARE(readFile(copyFolder() / u8"背景.png"), readFile(SharedFolder::picture()));
-        QCOMPARE(local.bytes(), localBytes);
+        QCOMPARE(board.local.bytes(), localBytes);
         QVERIFY(answerer.seen.empty());
     }
 
@@ -212,10 +222,7 @@ private slots:
     // board; an end moment that has passed shows the end text, and a new one counts down again.
     void followsTheChangesOfTheSharedFolder()
     {
-        SettingsOnDisk local;
-        nameTheFolder(local);
-        SharedFolder shared;
-        shared.write(sharedKeys());
+        const SharedBoard board;
         writePicture(SharedFolder::picture(), Qt::red);
         MessageBoxAnswerer answerer;
         TForm1 form;
@@ -223,7 +230,8 @@ private slots:
         form.show();
         QTRY_COMPARE(backgroundColour(form), QColor(Qt::red).rgb());
 
-        shared.write(sharedKeys({{"biaoti_text", "新的**标题"}, {"biaoti_color", "65280"}, {"shijian_top", "120"}}));
+        board.shared.write(
+            sharedKeys({{"biaoti_text", "新的**标题"}, {"biaoti_color", "65280"}, {"shijian_top", "120"}}));
         writePicture(SharedFolder::picture(), Qt::blue);
         QTRY_COMPARE_WITH_TIMEOUT(form.Label2->caption(), std::string("新的\r\n标题"), followLimit);
         QCOMPARE(form.Label2->fontColor(), 65280);
@@ -231,10 +239,10 @@ private slots:
         QCOMPARE(form.Edit1->text(), QStringLiteral("新的**标题"));
         QTRY_COMPARE_WITH_TIMEOUT(backgroundColour(form), QColor(Qt::blue).rgb(), followLimit);
 
-        shared.write(sharedKeys({{"shijian_1end", "2020/6/7"}}));
+        board.shared.write(sharedKeys({{"shijian_1end", "2020/6/7"}}));
         QTRY_COMPARE_WITH_TIMEOUT(form.Label2->caption(), std::string("高考加油\r\n金榜题名"), followLimit);
         QVERIFY(form.Label14->isHidden());
-        shared.write(sharedKeys({{"shijian_1end", "2032/6/7"}}));
+        board.shared.write(sharedKeys({{"shijian_1end", "2032/6/7"}}));
         QTRY_VERIFY_WITH_TIMEOUT(form.Label14->isVisible(), followLimit);
         QCOMPARE(form.Label2->caption(), std::string("共享标题"));
         QVERIFY(ticksOn(form, 3));
@@ -255,10 +263,7 @@ private slots:
     void whatCannotBeAppliedIsNotApplied()
     {
         QFETCH(QString, kind);
-        SettingsOnDisk local;
-        nameTheFolder(local);
-        SharedFolder shared;
-        shared.write(sharedKeys());
+        const SharedBoard board;
         MessageBoxAnswerer answerer;
         TForm1 form;
         form.show();
@@ -267,9 +272,9 @@ private slots:
             writeFile(SharedFolder::settings(),
                       SettingsOnDisk::bytesOf(sharedKeys({{"biaoti_text", "半截"}})).substr(0, 150));
         else if (kind == "colour")
-            shared.write(sharedKeys({{"biaoti_text", "坏的"}, {"biaoti_color", "黄色"}}));
+            board.shared.write(sharedKeys({{"biaoti_text", "坏的"}, {"biaoti_color", "黄色"}}));
         else if (kind == "date")
-            shared.write(sharedKeys({{"biaoti_text", "坏的"}, {"shijian_1end", "2031/13/45"}}));
+            board.shared.write(sharedKeys({{"biaoti_text", "坏的"}, {"shijian_1end", "2031/13/45"}}));
         else if (kind == "empty")
             writeFile(SharedFolder::settings(), "");
         else {
@@ -283,7 +288,7 @@ private slots:
         QVERIFY(answerer.seen.empty());
 
         fs::remove_all(SharedFolder::settings());
-        shared.write(sharedKeys({{"biaoti_text", "好的"}}));
+        board.shared.write(sharedKeys({{"biaoti_text", "好的"}}));
         QTRY_COMPARE_WITH_TIMEOUT(form.Label2->caption(), std::string("好的"), followLimit);
         QVERIFY(answerer.seen.empty());
     }
@@ -291,18 +296,15 @@ private slots:
     // Renamed on its server: the board ticks on without a word, and follows once it is back.
     void aFolderOutOfReachHoldsNothingUp()
     {
-        SettingsOnDisk local;
-        nameTheFolder(local);
-        SharedFolder shared;
-        shared.write(sharedKeys());
+        const SharedBoard board;
         MessageBoxAnswerer answerer;
         TForm1 form;
         form.show();
-        shared.takeAway();
+        board.shared.takeAway();
         QVERIFY(ticksOn(form, 4));
         QCOMPARE(form.Label2->caption(), std::string("共享标题"));
-        shared.bringBack();
-        shared.write(sharedKeys({{"biaoti_text", "回来了"}}));
+        board.shared.bringBack();
+        board.shared.write(sharedKeys({{"biaoti_text", "回来了"}}));
         QTRY_COMPARE_WITH_TIMEOUT(form.Label2->caption(), std::string("回来了"), followLimit);
         QVERIFY(answerer.seen.empty());
     }
@@ -312,10 +314,7 @@ private slots:
     // board started meanwhile shows the last copy, and both follow once it answers again.
     void aFolderThatDoesNotAnswerHoldsNothingUp()
     {
-        SettingsOnDisk local;
-        nameTheFolder(local);
-        SharedFolder shared;
-        shared.write(sharedKeys());
+        const SharedBoard board;
         MessageBoxAnswerer answerer;
         TForm1 form;
         form.show();
@@ -343,7 +342,7 @@ private slots:
 
         hanging.terminate();
         QVERIFY(hanging.waitForFinished());
-        shared.write(sharedKeys({{ "biaoti_text", "又能读了" }}));
+        board.shared.write(sharedKeys({{ "biaoti_text", "又能读了" }}));
         QTRY_COMPARE_WITH_TIMEOUT(form.Label2->caption(), std::string("又能读了"), followLimit);
         QTRY_COMPARE_WITH_TIMEOUT(second.Label2->caption(), std::string("又能读了"), followLimit);
         QVERIFY(answerer.seen.empty());
@@ -372,27 +371,25 @@ private slots:
         QFETCH(bool, copied);
         QFETCH(QStringList, localKeys);
         QFETCH(QString, title);
-        SettingsOnDisk local;
+        const SharedBoard board;
         SettingsOnDisk::Keys keys;
         for (const QString& entry : localKeys)
             keys.emplace_back(entry.section(QLatin1Char('='), 0, 0).toStdString(),
                               entry.section(QLatin1Char('='), 1).toStdString());
-        nameTheFolder(local, keys);
-        SharedFolder shared;
-        shared.write(sharedKeys());
+        nameTheFolder(board.local, keys);
         if (copied) {
             TForm1 first;
             first.show();
             QCOMPARE(first.Label2->caption(), std::string("共享标题"));
         }
-        shared.takeAway();
+        board.shared.takeAway();
         MessageBoxAnswerer answerer;
         TForm1 form;
         form.show();
         QCOMPARE(QString::fromStdString(form.Label2->caption()), title);
         QVERIFY(ticksOn(form, 2));
         QVERIFY(answerer.seen.empty());
-        shared.bringBack();
+        board.shared.bringBack();
         QTRY_COMPARE_WITH_TIMEOUT(form.Label2->caption(), std::string("共享标题"), followLimit);
     }
 
@@ -410,11 +407,8 @@ private slots:
     {
         QFETCH(QString, kind);
         QFETCH(QString, cause);
-        SettingsOnDisk local;
-        nameTheFolder(local);
-        const std::string localBytes = local.bytes();
-        SharedFolder shared;
-        shared.write(sharedKeys());
+        const SharedBoard board;
+        const std::string localBytes = board.local.bytes();
         const std::string sharedBytes = readFile(SharedFolder::settings());
         MessageBoxAnswerer answerer;
         TForm1 form;
@@ -424,7 +418,7 @@ private slots:
                             fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                             fs::perm_options::remove);
         else
-            shared.takeAway();
+            board.shared.takeAway();
         form.Edit1->setText(QStringLiteral("保存不了"));
         form.RzButton1Click();
         QTRY_COMPARE_WITH_TIMEOUT(answerer.seen.size(), std::size_t(1), followLimit + 5000);
@@ -433,9 +427,9 @@ private slots:
         QVERIFY2(text.contains(cause), qPrintable(text));
         QVERIFY2(text.contains(QString::fromStdString(SharedFolder::named())), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("本机没有保存任何设置")), qPrintable(text));
-        QCOMPARE(local.bytes(), localBytes);
+        QCOMPARE(board.local.bytes(), localBytes);
         if (kind == "away")
-            shared.bringBack();
+            board.shared.bringBack();
         QCOMPARE(readFile(SharedFolder::settings()), sharedBytes);
         QVERIFY(form.RzButton1->isEnabled());
     }
@@ -467,10 +461,8 @@ private slots:
     // A save ends the program: last.
     void aSaveWritesTheSharedFile()
     {
-        SettingsOnDisk local;
-        nameTheFolder(local);
-        const std::string localBytes = local.bytes();
-        SharedFolder shared;
+        const SharedBoard board;
+        const std::string localBytes = board.local.bytes();
         writeFile(SharedFolder::settings(), SettingsOnDisk::bytesOf(sharedKeys()) + "[other]\r\nkept=1\r\n");
         MessageBoxAnswerer answerer;
         TForm1 form;
@@ -482,7 +474,7 @@ private slots:
         const Settings saved(SharedFolder::settings(), readFile(SharedFolder::settings()));
         QCOMPARE(saved.read(settingskeys::titleText), std::string("保存到共享"));
         QVERIFY(readFile(SharedFolder::settings()).ends_with("[other]\r\nkept=1\r\n"));
-        QCOMPARE(local.bytes(), localBytes);
+        QCOMPARE(board.local.bytes(), localBytes);
     }
 };
 
