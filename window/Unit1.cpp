@@ -443,6 +443,7 @@ Settings TForm1::startingSettings()
         inform(settingsadvice::badValue(settings, key));
     };
     follower->onPicturesChanged = [this] { Image1->setPictures(backgroundPictures(*settingsPlace)); };
+    Timer1->onEnabledChanged = [this](bool ticking) { follower->setTicking(ticking); };
     if (!settingsPlace->isShared())
         return local;
     if (std::optional<Settings> shared = follower->readShared(sharedFolderStartLimit))

@@ -12,11 +12,14 @@ SecondTimer::SecondTimer(QObject* parent) : QObject(parent)
 
 void SecondTimer::setEnabled(bool value)
 {
+    const bool changed = value != m_enabled;
     m_enabled = value;
     if (m_enabled)
         arm();
     else
         timer.stop();
+    if (changed && onEnabledChanged)
+        onEnabledChanged(m_enabled);
 }
 
 int SecondTimer::millisecondsUntilNextTick(DateTime now)

@@ -30,6 +30,8 @@ public:
     int remainingMilliseconds() const { return timer.remainingTime(); }
 
     std::function<void()> onTimer;
+    // Told when the timer is enabled or disabled.
+    std::function<void(bool enabled)> onEnabledChanged;
 
 private:
     void arm();

@@ -129,9 +129,16 @@ std::optional<Settings> SettingsFollower::readShared(std::chrono::milliseconds l
 
 void SettingsFollower::second()
 {
-    lookTimer.start();
     if (++secondsSinceLook >= secondsBetweenLooks)
         lookNow();
+}
+
+void SettingsFollower::setTicking(bool ticking)
+{
+    if (ticking)
+        lookTimer.stop();
+    else
+        lookTimer.start();
 }
 
 void SettingsFollower::lookNow()

@@ -36,6 +36,9 @@ public:
 
     // Called each second while the countdown ticks.
     void second();
+    // Whether the countdown ticks: while it does not, a timer of the follower's own makes the
+    // looks. That timer is not started again at each tick: on Windows each start sets a system timer.
+    void setTicking(bool ticking);
 
     // Writes `values` to the shared settings file, off the window's thread; `done` gets None, what
     // stood in the way, or nothing where the folder did not answer within saveLimit. A link in the
