@@ -132,6 +132,77 @@ void nameTheFolder(const SettingsOnDisk& local, SettingsOnDisk::Keys localKeys =
     local.write(localKeys);
 }
 
+// Makes the shared folder one that does not answer, as a share whose server has stopped, and
+// answering again: a mount whose requests are never answered, over the folder. Under Wine the
+// test's runner makes it at the test's word (tests/windows/with-hanging-share.sh).
+class HangingMount {
+public:
+    HangingMount() = default;
+    HangingMount(const HangingMount&) = delete;
+    HangingMount& operator=(const HangingMount&) = delete;
+
+#ifdef _WIN32
+    ~HangingMount()
+    {
+        end();
+    }
+
+    // False where no mount may be made here.
+    bool start()
+    {
+        started = word("hang", "hanging", "cannot-hang");
+        return started;
+    }
+
+    bool end()
+    {
+        return !std::exchange(started, false) || word("answer", "answering", nullptr);
+    }
+
+private:
+    // Leaves `said` for the runner, and waits for its answer.
+    static bool word(const char* said, const char* yes, const char* no)
+    {
+        const fs::path folder = programfolder::path();
+        std::ofstream(folder / said).put('\n');
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 20000) {
+            for (const char* answer : {yes, no}) {
+                if (answer && fs::remove(folder / answer))
+                    return answer == yes;
+            }
+            QTest::qWait(50);
+        }
+        return false;
+    }
+
+    bool started = false;
+#else
+    ~HangingMount()
+    {
+        end();
+    }
+
+    bool start()
+    {
+        process.start(QStringLiteral(OMBRIK_HANGING_MOUNT), {qtPath(SharedFolder::disk())});
+        return process.waitForStarted() && process.waitForReadyRead(5000);
+    }
+
+    bool end()
+    {
+        if (process.state() == QProcess::NotRunning)
+            return true;
+        process.terminate();
+        return process.waitForFinished();
+    }
+
+private:
+    QProcess process;
+#endif
+};
+
 // A board whose zy/opt.ini names the shared folder, which holds the shared settings.
 struct SharedBoard {
     SharedBoard()
@@ -309,7 +380,6 @@ private slots:
         QVERIFY(answerer.seen.empty());
     }
 
-#ifndef _WIN32
     // A server that stopped answering: every look into the folder waits. The board ticks on, a
     // board started meanwhile shows the last copy, and both follow once it answers again.
     void aFolderThatDoesNotAnswerHoldsNothingUp()
@@ -318,14 +388,9 @@ private slots:
         MessageBoxAnswerer answerer;
         TForm1 form;
         form.show();
-        QProcess hanging;
-        hanging.start(QStringLiteral(OMBRIK_HANGING_MOUNT), {qtPath(SharedFolder::disk())});
-        QVERIFY(hanging.waitForStarted());
-        if (!hanging.waitForReadyRead(5000)) {
-            hanging.waitForFinished();
-            QCOMPARE(hanging.exitCode(), 77);
+        HangingMount hanging;
+        if (!hanging.start())
             QSKIP("no file system may be mounted here");
-        }
         lookTwice(form);
         QVERIFY(ticksOn(form, 4));
         // A save waits for the folder no longer than the user would, and says so.
@@ -340,14 +405,12 @@ private slots:
         QCOMPARE(second.Label2->caption(), std::string("共享标题"));
         QVERIFY(ticksOn(second, 2));
 
-        hanging.terminate();
-        QVERIFY(hanging.waitForFinished());
-        board.shared.write(sharedKeys({{ "biaoti_text", "又能读了" }}));
+        QVERIFY(hanging.end());
+        board.shared.write(sharedKeys({{"biaoti_text", "又能读了"}}));
         QTRY_COMPARE_WITH_TIMEOUT(form.Label2->caption(), std::string("又能读了"), followLimit);
         QTRY_COMPARE_WITH_TIMEOUT(second.Label2->caption(), std::string("又能读了"), followLimit);
         QVERIFY(answerer.seen.empty());
     }
-#endif
 
     void aStartWithoutTheFolderShowsTheLastCopy_data()
     {
