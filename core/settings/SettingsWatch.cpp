@@ -38,25 +38,13 @@ Settings SettingsWatch::standIn(const SettingsPlace& place, const Settings& loca
     return Settings(local.path(), std::string(shipped));
 }
 
-std::optional<SettingsWatch::Stamp> SettingsWatch::stampOf(const fs::path& path)
-{
-    std::error_code error;
-    const std::uintmax_t size = fs::file_size(path, error);
-    if (error)
-        return std::nullopt;
-    const fs::file_time_type modified = fs::last_write_time(path, error);
-    if (error)
-        return std::nullopt;
-    return Stamp{path, size, modified};
-}
-
 // The file is read again only once it has changed. One that cannot be read now (the folder
 // cannot be reached, the file is being replaced) is tried again at the next look.
 void SettingsWatch::lookAtSettings(Seen& seen)
 {
     const fs::path path = place.settingsFile();
-    const std::optional<Stamp> stamp = stampOf(path);
-    if (!stamp)
+    const std::optional<FileStamp> stamp = FileStamp::of(path);
+    if (!stamp || stamp->folder)
         return;
     if (stamp == settingsStamp) {
         // Unchanged since the last look: not caught in the middle of a save, but edited so.
@@ -100,53 +88,70 @@ void SettingsWatch::keepCopy(const Settings& settings) const
     }
 }
 
-// A folder that cannot be listed (a share out of reach) leaves the picture shown as it is.
+// A folder that cannot be reached (a share out of reach) leaves the picture shown as it is.
 bool SettingsWatch::lookAtPictures()
 {
-    std::error_code error;
-    const fs::path folder = place.pictureFolder();
-    if (!fs::is_directory(folder, error))
+    const std::optional<FileStamp> folder = FileStamp::of(place.pictureFolder());
+    if (!folder || !folder->folder)
         return false;
-    std::vector<Stamp> pictures;
-    for (const fs::path& path : schoolpicturename::inFolder(folder)) {
-        if (const std::optional<Stamp> stamp = stampOf(path))
-            pictures.push_back(*stamp);
-    }
-    if (pictures == pictureStamps)
+    std::vector<Picture> now = picturesNow(*folder);
+    pictureFolderStamp = folder;
+    if (now == pictures)
         return false;
-    const bool first = !pictureStamps;
-    pictureStamps = pictures;
+    const bool first = !pictures;
+    pictures = now;
     if (place.isShared())
-        return copyPictures(pictures);
+        return copyPictures(now);
     return !first;
 }
 
+// The folder is searched again only where it has changed (a picture added, removed or renamed):
+// otherwise the pictures it held are looked at, for one written over in place.
+std::vector<SettingsWatch::Picture> SettingsWatch::picturesNow(const FileStamp& folder) const
+{
+    std::vector<fs::path> paths;
+    if (pictures && folder == pictureFolderStamp) {
+        for (const Picture& known : *pictures)
+            paths.push_back(known.path);
+    } else {
+        paths = schoolpicturename::inFolder(place.pictureFolder());
+    }
+    std::vector<Picture> now;
+    for (const fs::path& path : paths) {
+        if (const std::optional<FileStamp> stamp = FileStamp::of(path))
+            now.push_back(Picture{path, *stamp});
+    }
+    return now;
+}
+
 // The copies keep the shared files' times, so that a start finds them current without copying.
-bool SettingsWatch::copyPictures(const std::vector<Stamp>& pictures) const
+bool SettingsWatch::copyPictures(const std::vector<Picture>& shared) const
 {
     std::error_code error;
     const fs::path folder = place.copyFolder();
     fs::create_directory(folder, error);
     bool changed = false;
     for (const fs::path& copied : schoolpicturename::inFolder(folder)) {
-        const bool shared = std::any_of(pictures.begin(), pictures.end(), [&](const Stamp& picture) {
+        const bool kept = std::any_of(shared.begin(), shared.end(), [&](const Picture& picture) {
             return picture.path.filename() == copied.filename();
         });
-        if (!shared && fs::remove(copied, error))
+        if (!kept && fs::remove(copied, error))
             changed = true;
     }
-    for (const Stamp& picture : pictures) {
+    for (const Picture& picture : shared) {
         const fs::path copied = folder / picture.path.filename();
-        const std::optional<Stamp> copiedStamp = stampOf(copied);
-        if (copiedStamp && copiedStamp->size == picture.size && copiedStamp->modified == picture.modified)
+        const std::optional<FileStamp> copiedStamp = FileStamp::of(copied);
+        if (copiedStamp && copiedStamp->size == picture.stamp.size && copiedStamp->modified == picture.stamp.modified)
             continue;
         // Only a file is copied: reading a pipe of that name would wait for a writer for good.
         if (!fs::is_regular_file(picture.path, error))
             continue;
         fs::path part = copied;
         part += ".part";
-        if (fs::copy_file(picture.path, part, fs::copy_options::overwrite_existing, error))
-            fs::last_write_time(part, picture.modified, error);
+        fs::copy_file(picture.path, part, fs::copy_options::overwrite_existing, error);
+        const fs::file_time_type written = error ? fs::file_time_type() : fs::last_write_time(picture.path, error);
+        if (!error)
+            fs::last_write_time(part, written, error);
         if (!error)
             fs::rename(part, copied, error);
         if (error)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/io/FileStamp.h"
 #include "core/settings/Settings.h"
 #include "core/settings/SettingsPlace.h"
 #include "core/time/DateTimeFormat.h"
@@ -38,26 +39,25 @@ public:
                             const DateTimeFormat& forms);
 
 private:
-    // A file as a look finds it; a change of either is a change of the file.
-    struct Stamp {
+    struct Picture {
         std::filesystem::path path;
-        std::uintmax_t size = 0;
-        std::filesystem::file_time_type modified;
-        bool operator==(const Stamp&) const = default;
+        FileStamp stamp;
+        bool operator==(const Picture&) const = default;
     };
 
-    static std::optional<Stamp> stampOf(const std::filesystem::path& path);
     void lookAtSettings(Seen& seen);
     void takeSettings(Settings settings, Seen& seen);
     bool lookAtPictures();
-    bool copyPictures(const std::vector<Stamp>& pictures) const;
+    std::vector<Picture> picturesNow(const FileStamp& folder) const;
+    bool copyPictures(const std::vector<Picture>& pictures) const;
     void keepCopy(const Settings& settings) const;
 
     SettingsPlace place;
     DateTimeFormat forms;
     std::string inUse;
-    std::optional<Stamp> settingsStamp;
+    std::optional<FileStamp> settingsStamp;
     std::optional<std::string> unusableBytes; // the last unusable reading, until reported
     std::optional<std::string> reportedBytes;
-    std::optional<std::vector<Stamp>> pictureStamps;
+    std::optional<FileStamp> pictureFolderStamp;
+    std::optional<std::vector<Picture>> pictures;
 };
