@@ -223,13 +223,15 @@ row "with a 50-megapixel 背景.jpg: start to first frame, ms" "${figure[photo.f
 row "with a 50-megapixel 背景.jpg: peak resident memory, MB" "${figure[photo.peak_resident_mb]:-?}" "" \
   "≤ 20 over the built-in picture's" ""
 
+# Against the figure without a shared folder, in this run: runs of the same program here spread by
+# up to 0.11 ms a tick (0.434 to 0.544 ms with a shared folder, 0.493 to 0.525 without).
 shared_row() {
   local key=$1 label=$2 without=${figure[1920x1080.$1]:-?} target
   target=$(awk -v without="$without" -v noise="$3" 'BEGIN { if (without != "?") printf "≤ %.3g", without + noise }')
   row "with a shared folder, unchanged: $label" "${figure[shared.$key]:-?}" "" "$target" \
     "$(meets "${figure[shared.$key]:-?}" "$target")"
 }
-shared_row cpu_per_tick_ms "processor time per tick, ms" 0.05
+shared_row cpu_per_tick_ms "processor time per tick, ms" 0.1
 shared_row wake_ups_between_ticks "wake-ups between ticks, in 30 s" 0
 row "with a shared folder: from a change of its file to the new title on the screen, ms" \
   "${figure[shared.follow_ms]:-?}" "" "≤ 10000" "$(meets "${figure[shared.follow_ms]:-?}" "≤ 10000")"
