@@ -4,14 +4,12 @@
 #include "core/text/Codepage936.h"
 #include "core/text/ConvertError.h"
 #include "core/countdown/Countdown.h"
-#include "core/image/SchoolPictureName.h"
 #include "core/time/DateTimeFormat.h"
 #include "core/text/IntegerText.h"
 #include "core/settings/Settings.h"
 #include "core/settings/SettingsAdvice.h"
 #include "core/settings/SettingsFile.h"
 #include "core/settings/SettingsKeys.h"
-#include "core/settings/SettingsWatch.h"
 #include "core/text/Text.h"
 #include "toolkit/application/Application.h"
 #include "toolkit/widgets/ColorValue.h"
@@ -24,7 +22,6 @@
 #include <QFile>
 #include <QKeyEvent>
 
-#include <chrono>
 #include <utility>
 
 std::string EndDateText;
@@ -36,20 +33,6 @@ namespace keys = settingskeys;
 namespace {
 
 constexpr std::size_t maxFaceBytes = 31;
-
-// How long a start waits for the shared folder before it shows the last copy of its settings.
-constexpr std::chrono::milliseconds sharedFolderStartLimit{800};
-
-// The school's own pictures where the settings say, the plainest name first (背景.jpg before
-// 背景.jpg.jpg), then ours: the first that can be shown is.
-QStringList backgroundPictures(const SettingsPlace& place)
-{
-    QStringList pictures;
-    for (const std::filesystem::path& path : schoolpicturename::inFolder(place.shownPictureFolder()))
-        pictures << QString::fromStdU16String(path.u16string());
-    pictures << QStringLiteral(":/background.jpg");
-    return pictures;
-}
 
 QLabel* panelLabel(const char* caption, QRect geometry, QWidget* parent)
 {
@@ -424,31 +407,23 @@ void TForm1::FormKeyPress(char& key)
 const Settings& TForm1::storedSettings()
 {
     if (!loadedSettings) {
-        loadedSettings = startingSettings();
-        Image1->setPictures(backgroundPictures(*settingsPlace));
+        createFollower();
+        loadedSettings = follower->startingSettings();
+        Image1->showSchoolPicturesIn(follower->place().shownPictureFolder());
     }
     return *loadedSettings;
 }
 
-// Where zy/opt.ini names a shared folder, its settings, or, where it cannot be reached in time or
-// holds none that can be applied, the last good copy of them, else the local ones; the shipped
-// ones where those cannot be applied either. A board says nothing of a network it cannot mend.
-Settings TForm1::startingSettings()
+void TForm1::createFollower()
 {
-    Settings local = Settings::load(SettingsFile::defaultPath(), shippedSettings());
-    settingsPlace.emplace(local);
-    follower = new SettingsFollower(*settingsPlace, local, this);
+    follower = new SettingsFollower(Settings::load(SettingsFile::defaultPath(), shippedSettings()), shippedSettings(),
+                                    this);
     follower->onChanged = [this](const Settings& settings) { FollowSettings(settings); };
     follower->onUnusable = [](const Settings& settings, const std::string& key) {
         inform(settingsadvice::badValue(settings, key));
     };
-    follower->onPicturesChanged = [this] { Image1->setPictures(backgroundPictures(*settingsPlace)); };
+    follower->onPicturesChanged = [this] { Image1->showSchoolPicturesIn(follower->place().shownPictureFolder()); };
     Timer1->onEnabledChanged = [this](bool ticking) { follower->setTicking(ticking); };
-    if (!settingsPlace->isShared())
-        return local;
-    if (std::optional<Settings> shared = follower->readShared(sharedFolderStartLimit))
-        return *std::move(shared);
-    return SettingsWatch::standIn(*settingsPlace, local, shippedSettings(), DateTimeFormat::user());
 }
 
 void TForm1::FormShow()
@@ -666,7 +641,7 @@ void TForm1::saveToSharedFolder()
         if (result == FileProblem::None)
             savedAndClosing();
         else
-            inform(settingsadvice::sharedSaveFailure(result, settingsPlace->sharedFolder()));
+            inform(settingsadvice::sharedSaveFailure(result, follower->place().sharedFolder()));
     });
 }
 
@@ -678,7 +653,7 @@ void TForm1::RzButton1Click()
             inform(*refusal);
             return;
         }
-        if (settingsPlace->isShared()) {
+        if (follower->place().isShared()) {
             saveToSharedFolder();
             return;
         }

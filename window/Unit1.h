@@ -21,7 +21,6 @@
 
 #include "core/settings/ProfileFile.h"
 #include "core/settings/Settings.h"
-#include "core/settings/SettingsPlace.h"
 
 #include <map>
 #include <optional>
@@ -120,7 +119,7 @@ private:
     void undoTopPreviews();
     void showPictureInUse();
     const Settings& storedSettings();
-    Settings startingSettings();
+    void createFollower();
     void keepEndMoment();
     void savedAndClosing();
     void saveToSharedFolder();
@@ -142,7 +141,6 @@ private:
     };
     Tops topsWhenOpened;
     ReportGate* tickReports; // the tick's reports, one at a time
-    std::optional<SettingsPlace> settingsPlace;
     SettingsFollower* follower = nullptr;
     std::optional<Settings> followedWhileOpen; // applied when the panel closes
     // The keys whose editors have not received their stored value, with what the editor held then:

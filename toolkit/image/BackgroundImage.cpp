@@ -1,5 +1,7 @@
 #include "toolkit/image/BackgroundImage.h"
 
+#include "core/image/SchoolPictureName.h"
+
 #include "core/image/PictureRefused.h"
 #include "toolkit/image/LargeImage.h"
 #include "toolkit/kernel/Logging.h"
@@ -148,8 +150,12 @@ void BackgroundImage::prepare(const QSize& size)
         startDecoding();
 }
 
-void BackgroundImage::setPictures(QStringList files)
+void BackgroundImage::showSchoolPicturesIn(const std::filesystem::path& folder)
 {
+    QStringList files;
+    for (const std::filesystem::path& path : schoolpicturename::inFolder(folder))
+        files << QString::fromStdU16String(path.u16string());
+    files << pictures.last();
     pictures = std::move(files);
     const QSize size = std::exchange(preparedSize, QSize());
     prepare(size);

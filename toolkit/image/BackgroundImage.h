@@ -9,6 +9,7 @@
 #include "core/image/PictureInUse.h"
 #include "toolkit/image/PictureDecoder.h"
 
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <optional>
@@ -40,9 +41,10 @@ public:
     // Starts decoding the picture for `size` ahead of the first paint at that size.
     void prepare(const QSize& size);
 
-    // Shows the first of `files` that can be decoded from now on, decoded anew even where the names
-    // are the same: their pictures may have changed.
-    void setPictures(QStringList files);
+    // The school's pictures in `folder` go before the built-in one, the plainest name first
+    // (背景.jpg before 背景.jpg.jpg), decoded anew even where the names are the same: their
+    // pictures may have changed.
+    void showSchoolPicturesIn(const std::filesystem::path& folder);
 
     // The rows behind `widget`, a sibling, are the ones kept, from the first paint of the whole.
     void keepRowsBehind(QWidget* widget);

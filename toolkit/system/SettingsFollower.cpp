@@ -44,8 +44,11 @@ struct SettingsFollower::State {
     std::future<void> ended;
 };
 
-SettingsFollower::SettingsFollower(const SettingsPlace& place, const Settings& inUse, QObject* parent)
-    : QObject(parent), state(std::make_shared<State>(place, inUse))
+SettingsFollower::SettingsFollower(const Settings& localSettings, std::string shippedSettings, QObject* parent)
+    : QObject(parent),
+      local(localSettings),
+      shipped(std::move(shippedSettings)),
+      state(std::make_shared<State>(SettingsPlace(localSettings), localSettings))
 {
     state->receiver = this;
     std::promise<void> ended;
@@ -113,13 +116,27 @@ void SettingsFollower::follow(const std::shared_ptr<State>& state)
     }
 }
 
-std::optional<Settings> SettingsFollower::readShared(std::chrono::milliseconds limit)
+const SettingsPlace& SettingsFollower::place() const
+{
+    return state->place;
+}
+
+Settings SettingsFollower::startingSettings()
+{
+    if (!place().isShared())
+        return local;
+    if (std::optional<Settings> shared = readShared())
+        return *std::move(shared);
+    return SettingsWatch::standIn(place(), local, shipped, DateTimeFormat::user());
+}
+
+std::optional<Settings> SettingsFollower::readShared()
 {
     std::unique_lock lock(state->mutex);
     state->startWaiting = true;
     state->lookWanted = true;
     state->wake.notify_all();
-    state->looked.wait_for(lock, limit, [&] { return state->startSeen.has_value(); });
+    state->looked.wait_for(lock, startLimit, [&] { return state->startSeen.has_value(); });
     state->startWaiting = false;
     std::optional<SettingsWatch::Seen> seen = std::exchange(state->startSeen, std::nullopt);
     if (!seen)

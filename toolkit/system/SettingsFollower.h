@@ -26,13 +26,20 @@ public:
     // How long a save to the shared folder may wait for it.
     static constexpr std::chrono::seconds saveLimit{10};
 
-    // `inUse`: the settings shown now.
-    SettingsFollower(const SettingsPlace& place, const Settings& inUse, QObject* parent);
+    // How long a start waits for the shared folder before it shows the last copy of its settings.
+    static constexpr std::chrono::milliseconds startLimit{800};
+
+    // `localSettings`: zy/opt.ini as the start read it; `shippedSettings`: those the program ships.
+    SettingsFollower(const Settings& localSettings, std::string shippedSettings, QObject* parent);
     ~SettingsFollower() override;
 
-    // The shared settings as they stand, read whole and good within `limit`; none where the folder
-    // does not answer in time or holds none good. A look that comes later is handed on as a change.
-    std::optional<Settings> readShared(std::chrono::milliseconds limit);
+    const SettingsPlace& place() const;
+
+    // The settings a start shows: the local ones, or, where they name a shared folder, its
+    // settings, read whole and good within startLimit; else the stand-in for them
+    // (SettingsWatch::standIn). A board says nothing of a network it cannot mend. A look at the
+    // folder that comes later is handed on as a change.
+    Settings startingSettings();
 
     // Called each second while the countdown ticks.
     void second();
@@ -54,10 +61,13 @@ private:
     struct State;
     static void follow(const std::shared_ptr<State>& state);
     static std::optional<FileProblem> save(const SettingsPlace& place, const ProfileFile::Values& values);
+    std::optional<Settings> readShared();
     void lookNow();
     void take(const SettingsWatch::Seen& seen);
     void saved(int save, std::optional<FileProblem> result);
 
+    const Settings local;
+    const std::string shipped;
     std::shared_ptr<State> state;
     QTimer lookTimer; // while no tick comes
     int secondsSinceLook = 0;
