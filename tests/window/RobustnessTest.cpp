@@ -198,7 +198,9 @@ private slots:
         form.Timer1Timer();
         QVERIFY(!form.grab().isNull());
         // Two caches of 4 MB each, the window's own pixels, and what Qt and the fonts take.
-        const std::uint64_t grown = residentBytes() - before;
+        // Memory an earlier row let go may leave the process smaller than before: no growth.
+        const std::uint64_t after = residentBytes();
+        const std::uint64_t grown = after > before ? after - before : 0;
         QVERIFY2(grown < 96u << 20, qPrintable(QStringLiteral("%1 MB").arg(grown >> 20)));
         QCOMPARE(form.Label2->caption(), title);
     }
