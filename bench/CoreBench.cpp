@@ -1,6 +1,7 @@
 // The core's share of the program's work: one tick's computation, one settings read, one save.
 #include "core/time/Clock.h"
 #include "core/countdown/Countdown.h"
+#include "core/countdown/EndMomentReader.h"
 #include "core/settings/SettingsFile.h"
 #include "core/settings/SettingsKeys.h"
 
@@ -44,11 +45,12 @@ private:
 
 void tickComputation(benchmark::State& state)
 {
+    EndMomentReader endMoments;
     for (auto _ : state) {
-        const DateTime end = countdown::endMoment("2027/6/7", "9:00:00");
+        const DateTime end = endMoments.read("2027/6/7", "9:00:00");
         const std::int32_t seconds = countdown::narrow(countdown::distanceInSeconds(end, Clock::now()));
         benchmark::DoNotOptimize(countdown::countdownText(seconds));
-        benchmark::DoNotOptimize(countdown::hasEnded(seconds, "2027/6/7", "9:00:00"));
+        benchmark::DoNotOptimize(countdown::hasEnded(seconds, end));
     }
 }
 BENCHMARK(tickComputation);

@@ -544,15 +544,15 @@ std::string TForm1::tickErrorText()
 void TForm1::Timer1Timer()
 {
     const DateTime now = Clock::now();
-    const DateTime end = countdown::endMoment(EndDateText, EndTimeText);
+    const DateTime end = endMoments.read(EndDateText, EndTimeText);
     // The count goes through the hidden label's text and back: a distance beyond the 32-bit range
     // fails there, and the tick's own report says so.
     Label1->setCaption(std::to_string(countdown::distanceInSeconds(end, now)));
     const std::int32_t seconds = integertext::toInt32(Label1->caption());
     dropRestOnFailure([&] { Label14->setCaption(countdown::countdownText(seconds)); });
     // The distance is the same on either side of the end moment, so whether the end has passed is
-    // read once more from the clock and the end texts.
-    if (countdown::hasEnded(seconds, EndDateText, EndTimeText)) {
+    // read once more from the clock.
+    if (countdown::hasEnded(seconds, end)) {
         Timer1->setEnabled(false);
         Label14->hide();
         Label2->setCaption(EndTitleText);

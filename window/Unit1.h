@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QWidget>
 
+#include "core/countdown/EndMomentReader.h"
 #include "core/settings/ProfileFile.h"
 #include "core/settings/Settings.h"
 
@@ -141,6 +142,7 @@ private:
     };
     Tops topsWhenOpened;
     ReportGate* tickReports; // the tick's reports, one at a time
+    EndMomentReader endMoments;
     SettingsFollower* follower = nullptr;
     std::optional<Settings> followedWhileOpen; // applied when the panel closes
     // The keys whose editors have not received their stored value, with what the editor held then:

@@ -54,11 +54,10 @@ std::string countdownText(std::int32_t seconds)
         fieldText(fields.seconds) + "秒";
 }
 
-bool hasEnded(std::int32_t seconds, std::string_view endDate, std::string_view endTime)
+bool hasEnded(std::int32_t seconds, DateTime end)
 {
     if (seconds == 0)
         return true;
-    const DateTime end = endMoment(endDate, endTime);
     return Clock::now() - end > 0;
 }
 

@@ -46,6 +46,6 @@ inline constexpr char placeholderText[] = "--天--小时--分--秒";
 CivilDate lastCountableDate(DateTime now);
 
 // Ended at zero seconds left; otherwise once the clock has passed the end moment.
-bool hasEnded(std::int32_t seconds, std::string_view endDate, std::string_view endTime);
+bool hasEnded(std::int32_t seconds, DateTime end);
 
 } // namespace countdown

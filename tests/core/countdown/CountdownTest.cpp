@@ -1,5 +1,6 @@
 #include "core/text/ConvertError.h"
 #include "core/countdown/Countdown.h"
+#include "core/countdown/EndMomentReader.h"
 #include "support/TestClock.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ TEST_P(CountdownTick, GivesTextAndEndDecision)
     const std::int32_t seconds = countdown::narrow(
         countdown::distanceInSeconds(countdown::endMoment(endDate, endTime), clock.now()));
     EXPECT_EQ(countdown::countdownText(seconds), text);
-    EXPECT_EQ(countdown::hasEnded(seconds, endDate, endTime), ended);
+    EXPECT_EQ(countdown::hasEnded(seconds, end), ended);
 }
 
 INSTANTIATE_TEST_SUITE_P(EdgeCases, CountdownTick,
@@ -92,11 +93,22 @@ TEST(Countdown, EndTestReadsTheClockAgain)
 {
     TestClock clock(end);
     // Equal is not ended; a millisecond later it is.
-    EXPECT_FALSE(countdown::hasEnded(5, endDate, endTime));
+    EXPECT_FALSE(countdown::hasEnded(5, end));
     clock.advanceSeconds(0.001);
-    EXPECT_TRUE(countdown::hasEnded(5, endDate, endTime));
-    EXPECT_THROW(countdown::hasEnded(5, "shijian_1end", "shijian_2end"), ConvertError);
-    EXPECT_TRUE(countdown::hasEnded(0, "shijian_1end", "shijian_2end"));
+    EXPECT_TRUE(countdown::hasEnded(5, end));
+    EXPECT_TRUE(countdown::hasEnded(0, end + 1));
+}
+
+TEST(EndMomentReader, ReadsEachPairOfTextsAnew)
+{
+    EndMomentReader reader;
+    EXPECT_EQ(reader.read(endDate, endTime), end);
+    EXPECT_EQ(reader.read(endDate, "10:00:00"), moment(2027, 6, 7, 10));
+    EXPECT_EQ(reader.read("2027/6/8", "10:00:00"), moment(2027, 6, 8, 10));
+    // Texts that cannot be read throw each time, and never leave the last moment behind.
+    EXPECT_THROW(reader.read("shijian_1end", "10:00:00"), ConvertError);
+    EXPECT_THROW(reader.read("shijian_1end", "10:00:00"), ConvertError);
+    EXPECT_EQ(reader.read("2027/6/8", "10:00:00"), moment(2027, 6, 8, 10));
 }
 
 } // namespace
