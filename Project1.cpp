@@ -1,5 +1,6 @@
 #include "core/io/ProgramFolder.h"
 #include "toolkit/application/Application.h"
+#include "toolkit/system/HeapTrimmer.h"
 #include "toolkit/system/ProcessEnvironment.h"
 #include "toolkit/kernel/QtCompat.h"
 #include "toolkit/system/ScreenKeeper.h"
@@ -30,5 +31,6 @@ int main(int argc, char* argv[])
     // be used) brings that message forward instead of waiting for it.
     copy.serve(&Form1, &Application::isTerminated);
     Form1.show();
+    new HeapTrimmer(&Form1);
     return application.exec();
 }

@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <xcb/xcb.h>
+
+#include <cstdint>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -10,13 +13,28 @@ namespace processenvironment {
 
 namespace {
 
-// On X, Qt sends the window's changes without shared memory: with it, each second's repaint of a
-// few digits would wait on a round trip to the X server first, which costs more than sending
-// those few pixels.
-void sendWithoutSharedMemory()
+// On X, Qt sends a window's changes without shared memory where a whole frame fits in one X
+// request: shared memory would make each second's repaint of a few digits wait on a round trip to
+// the X server first, which costs more than sending those few pixels. A larger frame (4K) is sent
+// in pieces through a copy as large as a request, which stays allocated for the window's life:
+// there shared memory costs less memory and a faster first frame. The window fills the screen, so
+// the frame is the X screen's size.
+void shareMemoryOnlyForFramesLargerThanARequest()
 {
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
-        qputenv("QT_XCB_NO_MITSHM", "1");
+    if (qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        return;
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith("xcb"))
+        return;
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection) == 0) {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        const std::uint64_t frameBytes = std::uint64_t{screen->width_in_pixels} * screen->height_in_pixels * 4;
+        const std::uint64_t requestBytes = std::uint64_t{xcb_get_maximum_request_length(connection)} * 4;
+        if (frameBytes <= requestBytes)
+            qputenv("QT_XCB_NO_MITSHM", "1");
+    }
+    xcb_disconnect(connection);
 }
 
 // Where no session bus address is given, the bus library would run dbus-launch to start a bus
@@ -48,7 +66,7 @@ void returnLargeBuffers()
 
 void prepareForQt()
 {
-    sendWithoutSharedMemory();
+    shareMemoryOnlyForFramesLargerThanARequest();
     useOnlyARunningSessionBus();
     returnLargeBuffers();
 }
