@@ -1,5 +1,6 @@
 # Entry points: `make run` builds and starts the program, `make test` builds and runs every test.
-# `make test` also runs the tests built for Windows, under Wine (`make test-windows`).
+# `make test` also runs the tests built for Windows, under Wine (`make test-windows`), and those of
+# the one-file Linux program (`make test-kiosk`).
 # `make test SANITIZE=1` runs the native tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 
 ifeq ($(SANITIZE),1)
@@ -10,7 +11,7 @@ BUILD_DIR ?= build
 CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBRIK_WERROR=ON
 endif
 
-.PHONY: all deps configure build test test-windows windows run fuzz bench format tidy
+.PHONY: all deps configure build test test-windows test-kiosk windows kiosk run fuzz bench format tidy
 
 all: build
 
@@ -27,6 +28,7 @@ test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure --timeout 600
 ifneq ($(SANITIZE),1)
 	@$(MAKE) --no-print-directory test-windows
+	@$(MAKE) --no-print-directory test-kiosk
 endif
 
 # Formats the C++ sources as .clang-format says; `make test` fails on any file left unformatted.
@@ -55,6 +57,19 @@ test-windows: deps
 windows: configure
 	@tools/install-deps.sh windows
 	@tools/windows-build.sh package
+
+# The Linux program as one file that needs no Qt on the machine it is copied to, built against a
+# static Qt built once from Debian's source package (kept in ~/.cache/ombrik-countdown), laid out
+# in KIOSK_FOLDER as `cmake --install` lays out the other build. Its tests run in build-kiosk/.
+KIOSK_FOLDER ?= build-kiosk/ombrik-countdown-linux
+kiosk: deps
+	@tools/install-deps.sh kiosk
+	@tools/kiosk-build.sh $(KIOSK_FOLDER)
+
+test-kiosk: deps
+	@tools/install-deps.sh kiosk
+	@tools/kiosk-build.sh test
+	cd build-kiosk && ctest --output-on-failure --timeout 600
 
 # Only what the program needs: its packages, and the program (with the screen grabber that runs
 # it where there is no display). A build folder made by `make test` keeps its tests.

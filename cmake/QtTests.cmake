@@ -36,4 +36,8 @@ function(add_qt_test_program name library)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${library} Qt::Test)
+  if(OMBRIK_KIOSK)
+    # A static Qt links only the default platform into a program; the tests also run offscreen.
+    qt_import_plugins(${name} INCLUDE Qt::QOffscreenIntegrationPlugin)
+  endif()
 endfunction()

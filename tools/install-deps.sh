@@ -6,6 +6,7 @@
 #   install-deps.sh bench    also Google Benchmark
 #   install-deps.sh tidy     also clang-tidy
 #   install-deps.sh windows  also what building Qt for Windows and testing the program under Wine need
+#   install-deps.sh kiosk    also what building the static Qt of the one-file Linux program needs
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,6 +32,11 @@ case ${1:-} in
   # The 64-bit compilers and Wine, for machines that run no 32-bit program (tools/wine-build.sh).
   windows) packages+=(dpkg-dev nasm qttranslations5-l10n xdotool fonts-wine locales
     g++-mingw-w64-x86-64-posix wine64) ;;
+  # Qt's X platform builds on these; the ones a bare X machine may lack are linked in from their
+  # static libraries (cmake/KioskLinking.cmake).
+  kiosk) packages+=(dpkg-dev libfontconfig-dev libfreetype-dev libx11-xcb-dev libxkbcommon-dev libxkbcommon-x11-dev
+    libxcb-icccm4-dev libxcb-image0-dev libxcb-keysyms1-dev libxcb-render-util0-dev libxcb-util-dev libxcb-xkb-dev
+    libxcb-randr0-dev libxcb-render0-dev libxcb-shape0-dev libxcb-shm0-dev libxcb-sync-dev libxcb-xfixes0-dev) ;;
 esac
 
 # Where no 32-bit program runs, Wine's 32-bit programs run under qemu's user-mode emulator, version

@@ -9,31 +9,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 arch=${1:-i686}
 
-cache=${OMBRIK_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/ombrik-countdown}
+. tools/debian-source.sh
 toolchain=$PWD/cmake/mingw-w64.cmake
 log() { echo "windows-libraries: $*" >&2; }
-
-# apt-get source needs deb-src entries: the same archive as the deb ones.
-ensure_sources() {
-  if apt-get source --print-uris -qq qtbase-opensource-src >/dev/null 2>&1; then
-    return
-  fi
-  local list=/etc/apt/sources.list.d/debian.sources
-  if [[ $(id -u) -ne 0 || ! -f $list ]]; then
-    echo "windows-libraries: Debian's source packages are not reachable; add deb-src entries to apt's sources" >&2
-    exit 1
-  fi
-  sed 's/^Types: deb$/Types: deb-src/' "$list" >/etc/apt/sources.list.d/ombrik-countdown-src.sources
-  apt-get -o DPkg::Lock::Timeout=600 update -qq
-}
-
-# Unpacks a source package into a new folder; prints the source folder.
-unpack() {
-  local package=$1 folder
-  folder=$(mktemp -d)
-  (cd "$folder" && apt-get source -qq "$package" >/dev/null 2>&1)
-  find "$folder" -mindepth 1 -maxdepth 1 -type d | head -n1
-}
 
 # Options of each build; the cache folder is named after them. Qt 5.15 is the last Qt that runs on
 # Windows 7 and 8.1 and on 32-bit Windows; its own Windows code targets Windows 7 SP1 already.
@@ -94,21 +72,13 @@ build_qt() {
   rm -rf "$folder"
 }
 
-# The upstream version of a package in the machine's archive, such as 5.15.8 for 5.15.8+dfsg-11.
-upstream_version() {
-  local version
-  version=$(apt-cache show --no-all-versions "$1" | sed -n 's/^Version: //p')
-  version=${version#*:}
-  echo "${version%%[-+]*}"
-}
-
 qt_version=$(upstream_version qtbase5-dev)
 jpeg_version=$(upstream_version libjpeg62-turbo-dev)
 jpeg_prefix=$cache/windows-$arch-jpeg-$jpeg_version-$(hash_of "${jpeg_options[@]}" "$(sha256sum <"$toolchain")")
 qt_prefix=$cache/windows-$arch-qt-$qt_version-$(hash_of "${qt_options[@]}")
 
 if [[ ! -f $jpeg_prefix/.complete || ! -f $qt_prefix/.complete ]]; then
-  ensure_sources
+  ensure_sources qtbase-opensource-src
 fi
 if [[ ! -f $jpeg_prefix/.complete ]]; then
   rm -rf "$jpeg_prefix"

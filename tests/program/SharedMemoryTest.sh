@@ -2,9 +2,9 @@
 # The program sends its frames through shared memory with the X server only where a frame is
 # larger than the server's largest request: not on a 1920 × 1080 screen, on a 3840 × 2160 one. A
 # QT_XCB_NO_MITSHM of the user's own is kept.
-#   SharedMemoryTest.sh <program>
+#   SharedMemoryTest.sh <program> <screen-ink.pl>
 set -euo pipefail
-program=$1
+program=$1 ink=$2
 work=$(mktemp -d)
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -21,15 +21,16 @@ start() {
     sleep 0.1
   done
   [[ -s $file ]] || fail "the virtual X server did not start"
-  DISPLAY=:$(head -n 1 "$file") "$work/ombrik-countdown" >/dev/null 2>&1 &
+  local display=:$(head -n 1 "$file")
+  DISPLAY=$display "$work/ombrik-countdown" >/dev/null 2>&1 &
   pid=$!
   pids+=("$pid")
+  # Until the first frame shows the title.
   for _ in $(seq 100); do
-    xwininfo -display ":$(head -n 1 "$file")" -root -tree | grep -qF '"Ombrik倒计时": (' && break
+    xwd -display "$display" -root -silent | perl "$ink" yellow >/dev/null 2>&1 && return 0
     sleep 0.1
   done
-  # The first frame is drawn by then.
-  sleep 1
+  fail "no title on the $1 screen"
 }
 
 # Shared memory the program maps writable, as the X server's segments are.
