@@ -310,6 +310,7 @@ int main(int argc, char* argv[])
     };
     // Settled: ten seconds after the start.
     long residentKb = 0;
+    const auto switchesAtFirst = contextSwitches(pid);
     double programCpuBefore = processorTime.nanoseconds();
     double serverCpuBefore = underWine ? serverTime.nanoseconds() : 0;
     for (int i = 0; i < seconds; ++i, second += 1000.0) {
@@ -328,6 +329,7 @@ int main(int argc, char* argv[])
         if (residentKb == 0 && realtimeMs() - started >= 10000)
             residentKb = statusKb(pid, "VmRSS:");
     }
+    const double wakeUpsPerSecond = static_cast<double>(wakeUpsBetween(switchesAtFirst, contextSwitches(pid))) / seconds;
 
     // Then the screen, watched closely around each second for the countdown's change.
     std::vector<double> delays;
@@ -364,6 +366,7 @@ int main(int argc, char* argv[])
     std::printf("resident_mb %.1f\n", static_cast<double>(residentKb) / 1024.0);
     std::printf("peak_resident_mb %.1f\n", static_cast<double>(peakKb) / 1024.0);
     std::printf("wake_ups_between_ticks %ld\n", wakeUpsBetweenTicks);
+    std::printf("wake_ups_per_second %.1f\n", wakeUpsPerSecond);
     std::printf("change_delay_median_ms %.1f\n", median(delays));
     std::printf("change_delay_worst_ms %.1f\n", delays.empty() ? -1 : *std::max_element(delays.begin(), delays.end()));
     std::printf("changes_missed %d\n", missed);

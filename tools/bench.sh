@@ -64,8 +64,12 @@ measure() {
   rm -f "$display_file"
 }
 
+# The one-file program as `make kiosk` lays it out, stripped, beside the one on Debian's Qt.
+kiosk_folder=$work/kiosk
+tools/kiosk-build.sh "$kiosk_folder" >/dev/null
 for size in 1920x1080 3840x2160; do
   measure "$size" "$size" "$build/bench/program-bench" "$PWD/$build/ombrik-countdown" 30 5
+  measure "$size" "kiosk.$size" "$build/bench/program-bench" "$kiosk_folder/ombrik-countdown" 30 5
 done
 
 # A change of screen while the display runs, as when a projector is joined or taken away: on an X
@@ -193,14 +197,16 @@ meets() {
 
 row() { printf '| %s | %s | %s | %s | %s |\n' "$@"; }
 
-# A figure of the Linux program at both sizes: key, label, and the target at each size.
+# A figure of a Linux program at both sizes: the build's prefix of keys, key, label, and the target
+# at each size.
 linux_row() {
-  local key=$1 label=$2 small_target=$3 large_target=${4-$3} small large met target=$3
-  small=${figure[1920x1080.$key]:-?}
-  large=${figure[3840x2160.$key]:-?}
+  local build=$1 key=$2 label=$3 small_target=$4 large_target=${5-$4} small large met target=$4
+  small=${figure[${build}1920x1080.$key]:-?}
+  large=${figure[${build}3840x2160.$key]:-?}
   met=$(meets "$small" "$small_target")
-  [[ -n $small_target ]] && met="$met / $(meets "$large" "$large_target")"
+  [[ -n $large_target ]] && met="$met / $(meets "$large" "$large_target")"
   [[ $large_target != "$small_target" ]] && target="$small_target / $large_target"
+  [[ -n $small_target && -z $large_target ]] && target="$small_target at 1920 × 1080"
   row "$label" "$small" "$large" "$target" "$met"
 }
 
@@ -210,15 +216,29 @@ row "---" "---" "---" "---" "---"
 row "core: one tick's computation" "${figure[tickComputation]}" "" "" ""
 row "core: one settings read" "${figure[settingsRead]}" "" "" ""
 row "core: one twelve-key save" "${figure[twelveKeySave]}" "" "" ""
-linux_row first_frame_ms "start to first frame with title and countdown, ms" "≤ 300"
-linux_row cpu_per_tick_ms "processor time per tick, ms" "≤ 1"
-linux_row resident_mb "resident memory 10 s after the start, MB" "≤ 50" "≤ 80"
-linux_row peak_resident_mb "peak resident memory, MB" "≤ 55" "≤ 85"
-linux_row wake_ups_between_ticks "wake-ups between ticks, in 30 s" "0"
-linux_row threads_started "threads started while it ticks" "0"
-linux_row change_delay_median_ms "countdown change after its second, median, ms" "≤ 20"
-linux_row change_delay_worst_ms "countdown change after its second, worst, ms" "< 50"
-linux_row changes_missed "seconds without a change seen" "0"
+echo "| **on Debian's Qt** | | | | |"
+linux_row "" first_frame_ms "start to first frame with title and countdown, ms" "≤ 300"
+linux_row "" cpu_per_tick_ms "processor time per tick, ms" "≤ 1"
+linux_row "" resident_mb "resident memory 10 s after the start, MB" "≤ 50" "≤ 80"
+linux_row "" peak_resident_mb "peak resident memory, MB" "≤ 55" "≤ 85"
+linux_row "" wake_ups_per_second "wake-ups a second" "≤ 1" "≤ 3"
+linux_row "" wake_ups_between_ticks "wake-ups between ticks, in 30 s" "0"
+linux_row "" threads_started "threads started while it ticks" "0"
+linux_row "" change_delay_median_ms "countdown change after its second, median, ms" "≤ 20"
+linux_row "" change_delay_worst_ms "countdown change after its second, worst, ms" "< 50"
+linux_row "" changes_missed "seconds without a change seen" "0"
+echo "| **one file (make kiosk)** | | | | |"
+linux_row kiosk. first_frame_ms "start to first frame with title and countdown, ms" "≤ 300"
+linux_row kiosk. cpu_per_tick_ms "processor time per tick, ms" "≤ 0.25" ""
+linux_row kiosk. resident_mb "resident memory 10 s after the start, MB" "≤ 46" "≤ 75"
+linux_row kiosk. peak_resident_mb "peak resident memory, MB" "≤ 50" "≤ 80"
+linux_row kiosk. wake_ups_per_second "wake-ups a second" "≤ 1" "≤ 3"
+linux_row kiosk. wake_ups_between_ticks "wake-ups between ticks, in 30 s" "0"
+linux_row kiosk. threads_started "threads started while it ticks" "0"
+linux_row kiosk. change_delay_median_ms "countdown change after its second, median, ms" "≤ 20"
+linux_row kiosk. change_delay_worst_ms "countdown change after its second, worst, ms" "< 50"
+linux_row kiosk. changes_missed "seconds without a change seen" "0"
+echo "| **either** | | | | |"
 row "with a 50-megapixel 背景.jpg: start to first frame, ms" "${figure[photo.first_frame_ms]:-?}" "" "" ""
 row "with a 50-megapixel 背景.jpg: peak resident memory, MB" "${figure[photo.peak_resident_mb]:-?}" "" \
   "≤ 20 over the built-in picture's" ""
