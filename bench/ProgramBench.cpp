@@ -154,7 +154,7 @@ std::set<std::string> threadsOf(qint64 pid)
 // keeps the time it had when last seen.
 class ProcessorTime {
 public:
-    explicit ProcessorTime(qint64 pid) : pid(pid) {}
+    explicit ProcessorTime(qint64 process) : pid(process) {}
 
     double nanoseconds()
     {
@@ -310,7 +310,10 @@ int main(int argc, char* argv[])
     };
     // Settled: ten seconds after the start.
     long residentKb = 0;
-    const auto switchesAtFirst = contextSwitches(pid);
+    // Wake-ups in each second, ticks included; the median leaves out what the start still does
+    // once (the pointer hidden, the heap given back).
+    std::vector<double> wakeUpsPerSecond;
+    auto switchesBefore = contextSwitches(pid);
     double programCpuBefore = processorTime.nanoseconds();
     double serverCpuBefore = underWine ? serverTime.nanoseconds() : 0;
     for (int i = 0; i < seconds; ++i, second += 1000.0) {
@@ -318,7 +321,10 @@ int main(int argc, char* argv[])
         const auto switchesAfterTick = contextSwitches(pid);
         countThreadsStarted();
         sleepUntilMs(second + 900);
-        wakeUpsBetweenTicks += wakeUpsBetween(switchesAfterTick, contextSwitches(pid));
+        const auto switchesNow = contextSwitches(pid);
+        wakeUpsBetweenTicks += wakeUpsBetween(switchesAfterTick, switchesNow);
+        wakeUpsPerSecond.push_back(static_cast<double>(wakeUpsBetween(switchesBefore, switchesNow)));
+        switchesBefore = switchesNow;
         countThreadsStarted();
         const double programCpu = processorTime.nanoseconds();
         const double serverCpu = underWine ? serverTime.nanoseconds() : 0;
@@ -329,7 +335,6 @@ int main(int argc, char* argv[])
         if (residentKb == 0 && realtimeMs() - started >= 10000)
             residentKb = statusKb(pid, "VmRSS:");
     }
-    const double wakeUpsPerSecond = static_cast<double>(wakeUpsBetween(switchesAtFirst, contextSwitches(pid))) / seconds;
 
     // Then the screen, watched closely around each second for the countdown's change.
     std::vector<double> delays;
@@ -366,7 +371,7 @@ int main(int argc, char* argv[])
     std::printf("resident_mb %.1f\n", static_cast<double>(residentKb) / 1024.0);
     std::printf("peak_resident_mb %.1f\n", static_cast<double>(peakKb) / 1024.0);
     std::printf("wake_ups_between_ticks %ld\n", wakeUpsBetweenTicks);
-    std::printf("wake_ups_per_second %.1f\n", wakeUpsPerSecond);
+    std::printf("wake_ups_per_second %.1f\n", median(wakeUpsPerSecond));
     std::printf("change_delay_median_ms %.1f\n", median(delays));
     std::printf("change_delay_worst_ms %.1f\n", delays.empty() ? -1 : *std::max_element(delays.begin(), delays.end()));
     std::printf("changes_missed %d\n", missed);

@@ -25,7 +25,7 @@ struct SettingsFollower::State {
     {}
 
     const SettingsPlace place;
-    SettingsWatch watch; // the thread's alone
+    SettingsWatch watch; // the thread's alone, where there is one
 
     std::mutex mutex;
     std::condition_variable wake;
@@ -51,6 +51,17 @@ SettingsFollower::SettingsFollower(const Settings& localSettings, std::string sh
       state(std::make_shared<State>(SettingsPlace(localSettings), localSettings))
 {
     state->receiver = this;
+    if (place().isShared())
+        startThread();
+    lookTimer.setInterval(secondsBetweenLooks * 1000);
+    connect(&lookTimer, &QTimer::timeout, this, &SettingsFollower::lookNow);
+    lookTimer.start();
+    saveTimer.setSingleShot(true);
+    connect(&saveTimer, &QTimer::timeout, this, [this] { saved(saves, std::nullopt); });
+}
+
+void SettingsFollower::startThread()
+{
     std::promise<void> ended;
     state->ended = ended.get_future();
     try {
@@ -62,11 +73,6 @@ SettingsFollower::SettingsFollower(const Settings& localSettings, std::string sh
         qCWarning(lcCountdown, "Changes of the settings are not followed (%s)", error.what());
         state->ended = {};
     }
-    lookTimer.setInterval(secondsBetweenLooks * 1000);
-    connect(&lookTimer, &QTimer::timeout, this, &SettingsFollower::lookNow);
-    lookTimer.start();
-    saveTimer.setSingleShot(true);
-    connect(&saveTimer, &QTimer::timeout, this, [this] { saved(saves, std::nullopt); });
 }
 
 // A thread held up by the folder is left to end on its own: it holds nothing of the window's.
@@ -161,11 +167,25 @@ void SettingsFollower::setTicking(bool ticking)
 void SettingsFollower::lookNow()
 {
     secondsSinceLook = 0;
+    if (!place().isShared()) {
+        lookHere();
+        return;
+    }
     {
         const std::lock_guard lock(state->mutex);
         state->lookWanted = true;
     }
     state->wake.notify_all();
+}
+
+// What changed is taken in an event of its own, as from the thread: a look made during a tick
+// does not change the window in the middle of that tick.
+void SettingsFollower::lookHere()
+{
+    SettingsWatch::Seen seen = state->watch.look();
+    if (seen.settings || seen.unusable || seen.picturesChanged)
+        QMetaObject::invokeMethod(
+            this, [this, seen = std::move(seen)] { take(seen); }, Qt::QueuedConnection);
 }
 
 void SettingsFollower::take(const SettingsWatch::Seen& seen)

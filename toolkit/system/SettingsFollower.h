@@ -15,11 +15,13 @@
 #include <optional>
 
 // Follows the settings file in use and the school's picture while the program runs: every few
-// seconds a thread of its own looks at them, and what changed is handed to the window's thread.
-// The thread alone touches the shared folder, so a folder that does not answer (a server that
-// stopped, a network that is down) holds up no second of the display and no input; it holds up
-// only the looks after it, which do not pile up. The looks ride on the ticks that wake the
-// program anyway, and on a timer of their own once the ticks have stopped.
+// seconds it looks at them, and what changed is handed to the window. Where the settings are in a
+// shared folder, a thread of its own looks, and it alone touches the folder, so a folder that does
+// not answer (a server that stopped, a network that is down) holds up no second of the display and
+// no input; it holds up only the looks after it, which do not pile up. Beside the program, the
+// window's thread looks itself: a thread woken every third second would be a third more wake-ups
+// for the display. The looks ride on the ticks that wake the program anyway, and on a timer of
+// their own once the ticks have stopped.
 class SettingsFollower : public QObject {
 public:
     static constexpr int secondsBetweenLooks = 3;
@@ -59,10 +61,12 @@ public:
 
 private:
     struct State;
+    void startThread();
     static void follow(const std::shared_ptr<State>& state);
     static std::optional<FileProblem> save(const SettingsPlace& place, const ProfileFile::Values& values);
     std::optional<Settings> readShared();
     void lookNow();
+    void lookHere();
     void take(const SettingsWatch::Seen& seen);
     void saved(int save, std::optional<FileProblem> result);
 
