@@ -11,17 +11,12 @@ trap 'kill "${pids[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 cp "$program" "$work/ombrik-countdown"
 
+. "$(dirname "$0")/virtual-display.sh"
+
 # Starts the program on a new X server of the size $1, as process $pid.
 start() {
-  local file=$work/display.$1
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$file" >/dev/null 2>&1 &
-  pids+=($!)
-  for _ in $(seq 100); do
-    [[ -s $file ]] && break
-    sleep 0.1
-  done
-  [[ -s $file ]] || fail "the virtual X server did not start"
-  local display=:$(head -n 1 "$file")
+  start_virtual_display "$1"
+  local display=$started_display
   DISPLAY=$display "$work/ombrik-countdown" >/dev/null 2>&1 &
   pid=$!
   pids+=("$pid")

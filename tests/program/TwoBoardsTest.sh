@@ -20,25 +20,15 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 mkdir "$work/share"
 cp "$shipped" "$work/share/opt.ini"
 
-# Starts a virtual X server for board $1.
-start_display() {
-  local file=$work/$1.display
-  Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$file" >/dev/null 2>&1 &
-  pids+=($!)
-  for _ in $(seq 100); do
-    [[ -s $file ]] && break
-    sleep 0.1
-  done
-  [[ -s $file ]] || fail "the virtual X server did not start"
-  display[$1]=:$(head -n 1 "$file")
-}
+. "$(dirname "$0")/virtual-display.sh"
 
 declare -A display board_pid
 for board in a b; do
   mkdir -p "$work/$board/zy"
   cp "$program" "$work/$board/ombrik-countdown"
   printf '[canshu]\r\ngongxiang_mulu=%s\r\n' "$work/share" >"$work/$board/zy/opt.ini"
-  start_display "$board"
+  start_virtual_display 1280x720
+  display[$board]=$started_display
 done
 
 shown() { xwininfo -display "${display[$1]}" -root -tree | grep -qF "\"$2\": ("; }
