@@ -45,7 +45,7 @@ qt_prefix=$cache/linux-x86_64-qt-$qt_version-$(hash_of "${qt_options[@]}")
 if [[ ! -f $qt_prefix/.complete ]]; then
   ensure_sources qt6-base
   rm -rf "$qt_prefix"
-  log "building Qt $qt_version into $qt_prefix (about ten minutes the first time)"
+  log "building Qt $qt_version into $qt_prefix (about 12 minutes on 2 cores, the first time)"
   build_qt "$qt_prefix"
   touch "$qt_prefix/.complete"
 fi
