@@ -13,6 +13,25 @@ namespace processenvironment {
 
 namespace {
 
+// Whether a frame of the X screen the program starts on is larger than the X server's largest
+// request; not where no X server answers.
+bool framesLargerThanARequest()
+{
+    int screenNumber = 0;
+    xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
+    bool larger = false;
+    if (xcb_connection_has_error(connection) == 0) {
+        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+        for (; screenNumber > 0 && screens.rem > 1; --screenNumber)
+            xcb_screen_next(&screens);
+        const std::uint64_t frameBytes = std::uint64_t{screens.data->width_in_pixels} * screens.data->height_in_pixels *
+            4;
+        larger = frameBytes > std::uint64_t{xcb_get_maximum_request_length(connection)} * 4;
+    }
+    xcb_disconnect(connection);
+    return larger;
+}
+
 // On X, Qt sends a window's changes without shared memory where a whole frame fits in one X
 // request: shared memory would make each second's repaint of a few digits wait on a round trip to
 // the X server first, which costs more than sending those few pixels. A larger frame (4K) is sent
@@ -26,15 +45,8 @@ void shareMemoryOnlyForFramesLargerThanARequest()
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (!platform.isEmpty() && !platform.startsWith("xcb"))
         return;
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(connection) == 0) {
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-        const std::uint64_t frameBytes = std::uint64_t{screen->width_in_pixels} * screen->height_in_pixels * 4;
-        const std::uint64_t requestBytes = std::uint64_t{xcb_get_maximum_request_length(connection)} * 4;
-        if (frameBytes <= requestBytes)
-            qputenv("QT_XCB_NO_MITSHM", "1");
-    }
-    xcb_disconnect(connection);
+    if (!framesLargerThanARequest())
+        qputenv("QT_XCB_NO_MITSHM", "1");
 }
 
 // Where no session bus address is given, the bus library would run dbus-launch to start a bus
