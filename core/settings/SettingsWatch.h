@@ -49,7 +49,7 @@ private:
     void takeSettings(Settings settings, Seen& seen);
     bool lookAtPictures();
     std::vector<Picture> picturesNow(const FileStamp& folder) const;
-    bool copyPictures(const std::vector<Picture>& pictures) const;
+    bool copyPictures(const std::vector<Picture>& shared) const;
     void keepCopy(const Settings& settings) const;
 
     SettingsPlace place;
