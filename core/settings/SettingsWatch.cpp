@@ -51,7 +51,6 @@ void SettingsWatch::lookAtSettings(Seen& seen)
         if (unusableBytes && unusableBytes != reportedBytes && !place.isShared()) {
             reportedBytes = unusableBytes;
             seen.unusable = Settings(path, *unusableBytes);
-            seen.unusableKey = seen.unusable->unusableKey(forms);
         }
         return;
     }
@@ -140,8 +139,7 @@ bool SettingsWatch::copyPictures(const std::vector<Picture>& shared) const
     }
     for (const Picture& picture : shared) {
         const fs::path copied = folder / picture.path.filename();
-        const std::optional<FileStamp> copiedStamp = FileStamp::of(copied);
-        if (copiedStamp && copiedStamp->size == picture.stamp.size && copiedStamp->modified == picture.stamp.modified)
+        if (FileStamp::of(copied) == picture.stamp)
             continue;
         // Only a file is copied: reading a pipe of that name would wait for a writer for good.
         if (!fs::is_regular_file(picture.path, error))

@@ -23,7 +23,6 @@ public:
         // The local file, edited by hand into settings that cannot be applied, the same at two
         // looks in a row (not caught in the middle of a save): to be reported, once.
         std::optional<Settings> unusable;
-        std::optional<std::string> unusableKey;
         // The picture to show has changed.
         bool picturesChanged = false;
     };

@@ -16,9 +16,10 @@ allowed='^(libc6|libstdc\+\+6|libgcc-s1|libx11-6|libx11-xcb1|libxext6|libxcb1|li
 # Each named library's package, from where the loader finds it (with or without /usr in front:
 # Debian 12's /lib is /usr/lib).
 package_of() { dpkg -S "$1" 2>/dev/null || dpkg -S "/usr$1" 2>/dev/null || dpkg -S "${1#/usr}" 2>/dev/null; }
+found=$(ldd "$program")
 while read -r library; do
   [[ $library != libQt* ]] || fail "it names Qt's $library"
-  path=$(ldd "$program" | sed -n "s|^[[:space:]]*$library => \([^ ]*\).*|\1|p")
+  path=$(sed -n "s|^[[:space:]]*$library => \([^ ]*\).*|\1|p" <<<"$found")
   package=$(package_of "$path" | head -n1 | cut -d: -f1)
   [[ $package =~ $allowed ]] || fail "it names $library, of ${package:-no package}"
 done < <(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | grep -v '^ld-linux')
@@ -36,7 +37,7 @@ fi
 # The libraries as the loader finds them for the program, each from where it is found.
 while read -r path; do
   cp --parents -L "$path" "$root"
-done < <(ldd "$program" | grep -o '/[^ ]*')
+done < <(grep -o '/[^ ]*' <<<"$found")
 mkdir -p "$root/etc"
 cp -rL /etc/fonts "$root/etc/fonts"
 font=$(fc-match -f '%{file}' 'Noto Sans CJK SC')

@@ -195,8 +195,10 @@ void SettingsFollower::take(const SettingsWatch::Seen& seen)
                pathtext::utf8(seen.settings->path()).c_str());
         onChanged(*seen.settings);
     }
-    if (seen.unusable && seen.unusableKey && onUnusable)
-        onUnusable(*seen.unusable, *seen.unusableKey);
+    if (seen.unusable && onUnusable) {
+        if (const std::optional<std::string> key = seen.unusable->unusableKey(DateTimeFormat::user()))
+            onUnusable(*seen.unusable, *key);
+    }
     if (seen.picturesChanged && onPicturesChanged)
         onPicturesChanged();
 }
