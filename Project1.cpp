@@ -14,7 +14,7 @@ int main(int argc, char* argv[])
     processenvironment::prepareForQt();
     qtcompat::scaleWithTheScreen();
     Application application(argc, argv);
-    SingleCopy copy(QString::fromStdU16String(programfolder::path().u16string()));
+    SingleCopy copy(programfolder::path());
     if (!copy.claim())
         return 0;
 #if !defined(Q_OS_WIN)

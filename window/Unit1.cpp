@@ -215,7 +215,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     // focus: a click on the title, the picture or a caption leaves it in the editor it is in.
     setFocusPolicy(Qt::NoFocus);
 
-    Image1 = new BackgroundImage({QStringLiteral(":/background.jpg")}, this);
+    Image1 = new BackgroundImage({":/background.jpg"}, this);
     createLabels();
     Image1->keepRowsBehind(Label14);
     createPanel();
@@ -225,6 +225,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     Timer1->onTimer = [this] { tick(); };
     tickReports = new ReportGate(
         this, [](const std::string& text) { messagedialog::reportError(Application::title(), text); });
+    settingsReports = new ReportGate(this, [](const std::string& text) { inform(text); });
 
     new ScreenFiller(this);
     Image1->prepare(size());
@@ -419,8 +420,8 @@ void TForm1::createFollower()
     follower = new SettingsFollower(Settings::load(SettingsFile::defaultPath(), shippedSettings()), shippedSettings(),
                                     this);
     follower->onChanged = [this](const Settings& settings) { FollowSettings(settings); };
-    follower->onUnusable = [](const Settings& settings, const std::string& key) {
-        inform(settingsadvice::badValue(settings, key));
+    follower->onUnusable = [this](const Settings& settings, const std::string& key) {
+        settingsReports->report(settings.contents(), settingsadvice::badValue(settings, key));
     };
     follower->onPicturesChanged = [this] { Image1->showSchoolPicturesIn(follower->place().shownPictureFolder()); };
     Timer1->onEnabledChanged = [this](bool ticking) { follower->setTicking(ticking); };
@@ -636,12 +637,16 @@ void TForm1::savedAndClosing()
 void TForm1::saveToSharedFolder()
 {
     RzButton1->setEnabled(false);
-    follower->saveShared(valuesToSave(), [this](std::optional<FileProblem> result) {
+    follower->saveShared(valuesToSave(), [this](const SettingsFollower::SaveResult& result) {
         RzButton1->setEnabled(true);
-        if (result == FileProblem::None)
-            savedAndClosing();
-        else
-            inform(settingsadvice::sharedSaveFailure(result, follower->place().sharedFolder()));
+        const std::filesystem::path& folder = follower->place().sharedFolder();
+        using Outcome = SettingsFollower::SaveResult::Outcome;
+        switch (result.outcome) {
+        case Outcome::Saved: savedAndClosing(); break;
+        case Outcome::Refused: inform(settingsadvice::sharedSaveFailure(result.problem, folder)); break;
+        case Outcome::NotAnswered: inform(settingsadvice::sharedSaveFailure(std::nullopt, folder)); break;
+        case Outcome::MayHaveLanded: inform(settingsadvice::sharedSaveUnsure(folder)); break;
+        }
     });
 }
 

@@ -141,7 +141,8 @@ private:
         int countdownSpinner = 0;
     };
     Tops topsWhenOpened;
-    ReportGate* tickReports; // the tick's reports, one at a time
+    ReportGate* tickReports;     // the tick's reports, one at a time
+    ReportGate* settingsReports; // those of the local file edited by hand, one at a time
     EndMomentReader endMoments;
     SettingsFollower* follower = nullptr;
     std::optional<Settings> followedWhileOpen; // applied when the panel closes

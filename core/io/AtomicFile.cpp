@@ -2,6 +2,7 @@
 
 #include "core/io/AtomicFile_p.h"
 #include "core/io/FileError.h"
+#include "core/io/PathText.h"
 
 #include <algorithm>
 #include <atomic>
@@ -33,6 +34,12 @@ std::filesystem::path newFileName(const std::filesystem::path& target, unsigned 
     return name;
 }
 
+void enterGate(CommitGate* gate)
+{
+    if (gate && !gate->enter())
+        fail(FileProblem::Other, "the save was given up before it could replace the file");
+}
+
 } // namespace internal
 
 namespace {
@@ -60,17 +67,28 @@ std::optional<unsigned long> savingProcess(std::string_view name, const std::fil
 }
 
 // The file a path names, its symbolic links followed, so that a save replaces the file a link
-// points to (one settings file shared by several screens) and the link stays.
+// points to (one settings file shared by several screens) and the link stays. A folder the user may
+// not enter on the way fails as the file itself would.
 std::filesystem::path linkTarget(const std::filesystem::path& path)
 {
     std::filesystem::path target = path;
-    for (int links = 0; std::filesystem::is_symlink(target); ++links) {
+    for (int links = 0;; ++links) {
+        std::error_code error;
+        const std::filesystem::file_status status = std::filesystem::symlink_status(target, error);
+        if (status.type() == std::filesystem::file_type::not_found)
+            return target;
+        if (error)
+            fail(fileproblem::fromErrorCode(error),
+                 "cannot look at " + pathtext::utf8(target) + ": " + error.message());
+        if (status.type() != std::filesystem::file_type::symlink)
+            return target;
         if (links == 40)
-            fail(FileProblem::Other, "too many symbolic links at " + path.string());
-        const std::filesystem::path next = std::filesystem::read_symlink(target);
+            fail(FileProblem::Other, "too many symbolic links at " + pathtext::utf8(path));
+        const std::filesystem::path next = std::filesystem::read_symlink(target, error);
+        if (error)
+            fail(fileproblem::fromErrorCode(error), "cannot read the link " + pathtext::utf8(target));
         target = next.is_absolute() ? next : target.parent_path() / next;
     }
-    return target;
 }
 
 // New files of saves that were cut short (the program killed between naming the new file and
@@ -91,11 +109,11 @@ void removeLeftovers(const std::filesystem::path& target)
 
 } // namespace
 
-void replace(const std::filesystem::path& path, std::string_view contents)
+void replace(const std::filesystem::path& path, std::string_view contents, CommitGate* gate)
 {
     const std::filesystem::path target = linkTarget(path);
     removeLeftovers(target);
-    internal::writeOver(target, contents);
+    internal::writeOver(target, contents, gate);
 }
 
 } // namespace atomicfile

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/io/CommitGate.h"
 #include "core/io/FileProblem.h"
 
 #include <filesystem>
@@ -23,7 +24,10 @@ bool isRunning(unsigned long process);
 // Removes a leftover new file unless some process still has it open for writing.
 void removeIfAbandoned(const std::filesystem::path& path);
 
+// Fails unless `gate` (where there is one) lets the save in: the new file is then discarded.
+void enterGate(CommitGate* gate);
+
 // Writes `contents` to a new file beside `target`, flushes it and renames it over `target`.
-void writeOver(const std::filesystem::path& target, std::string_view contents);
+void writeOver(const std::filesystem::path& target, std::string_view contents, CommitGate* gate);
 
 } // namespace atomicfile::internal

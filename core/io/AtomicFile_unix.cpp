@@ -10,8 +10,6 @@
 
 namespace atomicfile::internal {
 
-namespace {} // namespace
-
 void failWithSystemError(const std::string& what)
 {
     const FileProblem problem = fileproblem::lastSystemError();
@@ -162,11 +160,12 @@ mode_t checkReplaceable(const std::filesystem::path& path)
 
 } // namespace
 
-void writeOver(const std::filesystem::path& target, std::string_view contents)
+void writeOver(const std::filesystem::path& target, std::string_view contents, CommitGate* gate)
 {
     const mode_t mode = checkReplaceable(target);
     TemporaryFile file(target);
     file.write(contents, mode);
+    enterGate(gate);
     file.moveOver(target);
 }
 

@@ -1,5 +1,7 @@
 #include "core/io/AtomicFile_p.h"
 
+#include "core/io/PathText.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -48,7 +50,7 @@ public:
                 break;
         }
         if (handle == INVALID_HANDLE_VALUE)
-            failWithSystemError("cannot create a new file beside " + target.string());
+            failWithSystemError("cannot create a new file beside " + pathtext::utf8(target));
     }
     ~TemporaryFile()
     {
@@ -65,18 +67,18 @@ public:
             DWORD written = 0;
             const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(contents.size(), 1 << 20));
             if (!WriteFile(handle, contents.data(), chunk, &written, nullptr) || written == 0)
-                failWithSystemError("cannot write " + name.string());
+                failWithSystemError("cannot write " + pathtext::utf8(name));
             contents.remove_prefix(written);
         }
         if (!FlushFileBuffers(handle))
-            failWithSystemError("cannot flush " + name.string());
+            failWithSystemError("cannot flush " + pathtext::utf8(name));
         close();
     }
 
     void moveOver(const std::filesystem::path& target)
     {
         if (!MoveFileExW(name.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            failWithSystemError("cannot replace " + target.string());
+            failWithSystemError("cannot replace " + pathtext::utf8(target));
         committed = true;
     }
 
@@ -99,18 +101,19 @@ void checkReplaceable(const std::filesystem::path& path)
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return;
     if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-        fail(FileProblem::NotAFile, path.string() + " is a folder");
+        fail(FileProblem::NotAFile, pathtext::utf8(path) + " is a folder");
     if (attributes & FILE_ATTRIBUTE_READONLY)
-        fail(FileProblem::ReadOnly, path.string() + " is read-only");
+        fail(FileProblem::ReadOnly, pathtext::utf8(path) + " is read-only");
 }
 
 } // namespace
 
-void writeOver(const std::filesystem::path& target, std::string_view contents)
+void writeOver(const std::filesystem::path& target, std::string_view contents, CommitGate* gate)
 {
     checkReplaceable(target);
     TemporaryFile file(target);
     file.write(contents);
+    enterGate(gate);
     file.moveOver(target);
 }
 

@@ -17,7 +17,8 @@ struct Contents {
 
 // The whole contents of a regular file (after following links) of at most `limit` bytes, or why
 // there are none: Missing for an absent path (its folder a file included), NotAFile for anything that is not a regular
-// file (opened without waiting for a writer), TooLarge past the limit, read no further than it.
+// file (opened without waiting for a writer), TooLarge past the limit, unread where its size says so and else read no
+// further than it.
 Contents read(const std::filesystem::path& path, std::size_t limit);
 
 } // namespace regularfile

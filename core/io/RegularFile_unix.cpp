@@ -1,6 +1,7 @@
 #include "core/io/RegularFile.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,6 +44,9 @@ Contents read(const std::filesystem::path& path, std::size_t limit)
     struct stat status {};
     if (fstat(file.value, &status) != 0 || !S_ISREG(status.st_mode))
         return failed(FileProblem::NotAFile);
+    // Refused unread: on a slow share even reading up to the limit takes its time.
+    if (static_cast<std::uintmax_t>(status.st_size) > limit)
+        return failed(FileProblem::TooLarge);
     Contents contents;
     char buffer[16384];
     for (;;) {

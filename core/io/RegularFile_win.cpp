@@ -30,6 +30,12 @@ Contents read(const std::filesystem::path& path, std::size_t limit)
         CloseHandle(file);
         return failed(FileProblem::NotAFile);
     }
+    // Refused unread: on a slow share even reading up to the limit takes its time.
+    LARGE_INTEGER size{};
+    if (GetFileSizeEx(file, &size) && static_cast<unsigned long long>(size.QuadPart) > limit) {
+        CloseHandle(file);
+        return failed(FileProblem::TooLarge);
+    }
     char buffer[16384];
     for (;;) {
         DWORD count = 0;

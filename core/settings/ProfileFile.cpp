@@ -226,12 +226,12 @@ std::optional<std::string> ProfileFile::withStrings(std::string_view fileBytes, 
     return contents.fileBytes();
 }
 
-void ProfileFile::writeStrings(std::string_view section, const Values& values) const
+void ProfileFile::writeStrings(std::string_view section, const Values& values, CommitGate* gate) const
 {
     FileProblem problem = FileProblem::Other;
     try {
         if (const auto bytes = withStrings(currentBytes(m_path), section, values)) {
-            atomicfile::replace(m_path, *bytes);
+            atomicfile::replace(m_path, *bytes, gate);
             return;
         }
         problem = FileProblem::Unencodable;

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+class CommitGate;
+
 // A profile (INI) file read and written by the Windows profile rules: section and key names match
 // without regard to letter case, white space around keys and values is dropped on reading, a pair of
 // quotes around a value is dropped, the first of two equal sections or keys counts, and a line
@@ -21,9 +23,10 @@ public:
     using Values = std::vector<std::pair<std::string, std::string>>;
 
     static constexpr std::size_t maxValueBytes = 2047;
-    // Larger files are neither read nor written: twelve keys take a few hundred bytes, and reading a
-    // file of hundreds of megabytes would hold up the start for many seconds.
-    static constexpr std::size_t maxFileBytes = 16 << 20;
+    // Larger files are neither read nor written: the thirteen keys of at most 2,047 bytes each take
+    // no more than half of it even in UTF-16, and every larger file read again on each change
+    // would hold up each look for a second or more.
+    static constexpr std::size_t maxFileBytes = 64 << 10;
 
     explicit ProfileFile(std::filesystem::path path);
 
@@ -40,8 +43,9 @@ public:
     // Refused, and the file left as it was: a value that holds a line break, a path that holds
     // something other than a regular file (after following links), and a change after which the
     // file would read back in another encoding (see ProfileText::readsBackAsWritten).
+    // Where `gate` is given, the file is replaced only if it lets the save in (atomicfile::replace).
     // Throws FileWriteError "Unable to write to <path>".
-    void writeStrings(std::string_view section, const Values& values) const;
+    void writeStrings(std::string_view section, const Values& values, CommitGate* gate = nullptr) const;
 
     // Writes `bytes` as the whole file, making the folder it is in (not that folder's parents),
     // only where nothing stands at the path yet: an existing file, however broken, is kept.

@@ -56,7 +56,7 @@ std::string readingProblem(FileProblem problem)
     switch (problem) {
     case FileProblem::NotAFile: return "不是普通文件（可能是同名的文件夹或设备）";
     case FileProblem::NoPermission: return "当前用户没有读取它的权限";
-    case FileProblem::TooLarge: return "超过 16 MB，不像是设置文件";
+    case FileProblem::TooLarge: return "超过 64 KB，不像是设置文件";
     default: return "无法读取";
     }
 }
@@ -161,7 +161,7 @@ std::string saveFailure(FileProblem problem, const std::filesystem::path& file)
     case FileProblem::Missing:
         cause = "文件夹 " + folder + " 不存在或不是文件夹。请建立这个文件夹（与程序放在一起）后再点“保存设置”。";
         break;
-    case FileProblem::TooLarge: cause = path + " 超过 16 MB，不像是设置文件。请删除它后再点“保存设置”。"; break;
+    case FileProblem::TooLarge: cause = path + " 超过 64 KB，不像是设置文件。请删除它后再点“保存设置”。"; break;
     case FileProblem::Unencodable:
         cause = path + " 的编码存不下这些文字。请用记事本把它另存为 UTF-8 编码后再点“保存设置”。";
         break;
@@ -184,6 +184,13 @@ std::string sharedSaveFailure(std::optional<FileProblem> problem, const std::fil
         cause = "无法写入共享文件夹 " + shared +
             " 中的 opt.ini：这台电脑的设置保存在那里。请检查这个文件和共享文件夹。";
     return std::string(saveFailed) + "\n" + cause + "\n本机没有保存任何设置。";
+}
+
+std::string sharedSaveUnsure(const std::filesystem::path& folder)
+{
+    return "保存结果未知！\n共享文件夹 " + pathtext::utf8(folder) +
+        " 应答太慢：设置可能已经保存在那里，也可能没有。请过一会儿看各台电脑是否显示新的设置；如果没有，请再点“保存设置"
+        "”。";
 }
 
 std::string saveTooFar(std::string_view date, std::string_view time, const CivilDate& lastDate)

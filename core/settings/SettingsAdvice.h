@@ -35,6 +35,8 @@ std::string saveFailure(FileProblem problem, const std::filesystem::path& file);
 // Why a save to the shared folder `folder` wrote nothing, here or there; nothing where the folder
 // did not answer.
 std::string sharedSaveFailure(std::optional<FileProblem> problem, const std::filesystem::path& folder);
+// A save to `folder` that did not answer in time while it was already replacing the file.
+std::string sharedSaveUnsure(const std::filesystem::path& folder);
 std::string saveTooFar(std::string_view date, std::string_view time, const CivilDate& lastDate);
 
 } // namespace settingsadvice

@@ -30,7 +30,7 @@ std::int32_t SettingsFile::readNumber(std::string_view key) const
     return integertext::toInt32(read(key));
 }
 
-void SettingsFile::write(const ProfileFile::Values& values) const
+void SettingsFile::write(const ProfileFile::Values& values, CommitGate* gate) const
 {
-    file.writeStrings(section, values);
+    file.writeStrings(section, values, gate);
 }

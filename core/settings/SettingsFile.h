@@ -20,8 +20,8 @@ public:
     std::string read(std::string_view key) const;
     // Throws ConvertError when the text is not a number (an absent key included).
     std::int32_t readNumber(std::string_view key) const;
-    // All of the values or none; throws FileWriteError.
-    void write(const ProfileFile::Values& values) const;
+    // All of the values or none; throws FileWriteError. `gate`: see ProfileFile::writeStrings.
+    void write(const ProfileFile::Values& values, CommitGate* gate = nullptr) const;
 
     const std::filesystem::path& path() const { return file.path(); }
 

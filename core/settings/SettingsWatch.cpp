@@ -12,8 +12,8 @@
 
 namespace fs = std::filesystem;
 
-SettingsWatch::SettingsWatch(SettingsPlace where, const DateTimeFormat& userForms, std::string shownBytes)
-    : place(std::move(where)), forms(userForms), inUse(std::move(shownBytes))
+SettingsWatch::SettingsWatch(SettingsPlace where, Judge canBeShown, std::string shownBytes)
+    : place(std::move(where)), judge(std::move(canBeShown)), inUse(std::move(shownBytes))
 {}
 
 SettingsWatch::Seen SettingsWatch::look()
@@ -25,15 +25,15 @@ SettingsWatch::Seen SettingsWatch::look()
 }
 
 Settings SettingsWatch::standIn(const SettingsPlace& place, const Settings& local, std::string_view shipped,
-                                const DateTimeFormat& forms)
+                                const Judge& canBeShown)
 {
     regularfile::Contents contents = regularfile::read(place.copiedSettingsFile(), ProfileFile::maxFileBytes);
     if (contents.problem == FileProblem::None) {
         Settings copy(place.copiedSettingsFile(), std::move(contents.bytes));
-        if (!copy.unusableKey(forms))
+        if (canBeShown(copy))
             return copy;
     }
-    if (!local.unusableKey(forms))
+    if (canBeShown(local))
         return local;
     return Settings(local.path(), std::string(shipped));
 }
@@ -66,7 +66,7 @@ void SettingsWatch::takeSettings(Settings settings, Seen& seen)
     unusableBytes.reset();
     if (settings.contents() == inUse)
         return;
-    if (settings.unusableKey(forms)) {
+    if (!judge(settings)) {
         unusableBytes = settings.contents();
         return;
     }
@@ -83,7 +83,8 @@ void SettingsWatch::keepCopy(const Settings& settings) const
     try {
         atomicfile::replace(place.copiedSettingsFile(), settings.contents());
     } catch (const FileError&) {
-        // The shared folder still gives the settings; only a start without it goes without them.
+        // The shared folder still gives the settings; only a start without it goes without them,
+        // as it does where zy/gongxiang may not be entered.
     }
 }
 
@@ -95,12 +96,12 @@ bool SettingsWatch::lookAtPictures()
         return false;
     std::vector<Picture> now = picturesNow(*folder);
     pictureFolderStamp = folder;
-    if (now == pictures)
+    if (now == pictures && !copyFailed)
         return false;
     const bool first = !pictures;
     pictures = now;
     if (place.isShared())
-        return copyPictures(now);
+        return copyPicture(now);
     return !first;
 }
 
@@ -123,39 +124,45 @@ std::vector<SettingsWatch::Picture> SettingsWatch::picturesNow(const FileStamp& 
     return now;
 }
 
-// The copies keep the shared files' times, so that a start finds them current without copying.
-bool SettingsWatch::copyPictures(const std::vector<Picture>& shared) const
+// Of the shared pictures, only the one a board would show is copied: the first that is a file
+// (reading a pipe of that name would wait for a writer for good) no larger than a picture can be.
+// A folder that holds many names of the picture, or one of a gigabyte, fills no board's disk. The
+// copy keeps the shared file's time, so that a start finds it current without copying; every other
+// copy goes. Whether the copy was made is kept: one that failed is tried again at the next look.
+bool SettingsWatch::copyPicture(const std::vector<Picture>& shared)
 {
     std::error_code error;
     const fs::path folder = place.copyFolder();
     fs::create_directory(folder, error);
+    const auto shown = std::find_if(shared.begin(), shared.end(), [](const Picture& picture) {
+        std::error_code notFile;
+        return !picture.stamp.folder && picture.stamp.size <= schoolpicturename::maxBytes &&
+            fs::is_regular_file(picture.path, notFile);
+    });
     bool changed = false;
     for (const fs::path& copied : schoolpicturename::inFolder(folder)) {
-        const bool kept = std::any_of(shared.begin(), shared.end(), [&](const Picture& picture) {
-            return picture.path.filename() == copied.filename();
-        });
-        if (!kept && fs::remove(copied, error))
+        if ((shown == shared.end() || copied.filename() != shown->path.filename()) && fs::remove(copied, error))
             changed = true;
     }
-    for (const Picture& picture : shared) {
-        const fs::path copied = folder / picture.path.filename();
-        if (FileStamp::of(copied) == picture.stamp)
-            continue;
-        // Only a file is copied: reading a pipe of that name would wait for a writer for good.
-        if (!fs::is_regular_file(picture.path, error))
-            continue;
-        fs::path part = copied;
-        part += ".part";
-        fs::copy_file(picture.path, part, fs::copy_options::overwrite_existing, error);
-        const fs::file_time_type written = error ? fs::file_time_type() : fs::last_write_time(picture.path, error);
-        if (!error)
-            fs::last_write_time(part, written, error);
-        if (!error)
-            fs::rename(part, copied, error);
-        if (error)
-            fs::remove(part, error);
-        else
-            changed = true;
+    copyFailed = false;
+    if (shown == shared.end())
+        return changed;
+    const fs::path copied = folder / shown->path.filename();
+    if (FileStamp::of(copied) == shown->stamp)
+        return changed;
+    fs::path part = copied;
+    part += ".part";
+    fs::copy_file(shown->path, part, fs::copy_options::overwrite_existing, error);
+    const fs::file_time_type written = error ? fs::file_time_type() : fs::last_write_time(shown->path, error);
+    if (!error)
+        fs::last_write_time(part, written, error);
+    if (!error)
+        fs::rename(part, copied, error);
+    if (error) {
+        std::error_code ignored;
+        fs::remove(part, ignored);
+        copyFailed = true;
+        return changed;
     }
-    return changed;
+    return true;
 }

@@ -1,22 +1,20 @@
 #include "toolkit/image/BackgroundImage.h"
 
-#include "core/image/SchoolPictureName.h"
-
 #include "core/image/PictureRefused.h"
+#include "core/image/SchoolPictureName.h"
+#include "core/io/PathText.h"
+#include "core/io/RegularFile.h"
 #include "toolkit/image/LargeImage.h"
 #include "toolkit/kernel/Logging.h"
 
 #include <QBackingStore>
-#include <QDir>
+#include <QBuffer>
 #include <QFile>
-#include <QFileInfo>
 #include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <system_error>
 #include <utility>
 
 namespace {
@@ -47,32 +45,50 @@ QImage scaledRows(const QImage& picture, const QSize& size, int top, int height)
     return rows;
 }
 
+bool isBuiltIn(const std::filesystem::path& name)
+{
+    return name.native().starts_with(':');
+}
+
 // The picture in the file `name`, at `size`; a null image where there is no such file: most schools
-// have no picture of their own. Throws where there is one that cannot be shown.
-QImage decodeFile(const QString& name, const QSize& size, const BackgroundImage::Decoder& decoder,
+// have no picture of their own. Throws where there is one that cannot be shown. A school's file is
+// read whole first, by its name in the system's own bytes, and no further than a picture can be.
+QImage decodeFile(const std::filesystem::path& name, const QSize& size, const BackgroundImage::Decoder& decoder,
                   const std::stop_token& stop)
 {
-    // Only a file is opened: opening a pipe of that name would wait for a writer for good.
-    const QFileInfo info(name);
-    if (info.exists() && !info.isFile())
-        throw PictureRefused(PictureRefusal::NotAFile);
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        if (file.exists())
-            throw PictureRefused(PictureRefusal::CannotOpen, file.errorString().toStdString());
-        return QImage();
+    if (isBuiltIn(name)) {
+        QFile file(QString::fromStdString(pathtext::utf8(name)));
+        file.open(QIODevice::ReadOnly);
+        return decoder(file, size, stop);
     }
-    return decoder(file, size, stop);
+    regularfile::Contents contents = regularfile::read(name, schoolpicturename::maxBytes);
+    switch (contents.problem) {
+    case FileProblem::None: break;
+    case FileProblem::Missing: return QImage();
+    case FileProblem::NotAFile: throw PictureRefused(PictureRefusal::NotAFile);
+    case FileProblem::TooLarge: throw PictureRefused(PictureRefusal::TooLarge);
+    case FileProblem::NoPermission: throw PictureRefused(PictureRefusal::CannotOpen, "Permission denied");
+    default: throw PictureRefused(PictureRefusal::CannotOpen, "it cannot be read");
+    }
+    QByteArray bytes = QByteArray::fromStdString(contents.bytes);
+    contents.bytes = std::string();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return decoder(buffer, size, stop);
 }
 
-bool isBuiltIn(const QString& name)
+// The picture at an eighth of its size, smoothly: a few hundred kilobytes at 4K.
+QImage previewOf(const QImage& picture)
 {
-    return name.startsWith(QLatin1Char(':'));
+    if (picture.isNull())
+        return QImage();
+    return picture.scaled(std::max(1, picture.width() / 8), std::max(1, picture.height() / 8), Qt::IgnoreAspectRatio,
+                          Qt::SmoothTransformation);
 }
 
-std::string fileNameOf(const QString& name)
+std::string fileNameOf(const std::filesystem::path& name)
 {
-    return QFileInfo(name).fileName().toStdString();
+    return pathtext::utf8(name.filename());
 }
 
 // Maps the memory behind `rows` of `widget` in its window's backing store ahead of painting them.
@@ -93,8 +109,8 @@ void mapBackingStoreAhead(QWidget* widget, const QRect& rows)
 
 } // namespace
 
-BackgroundImage::BackgroundImage(QStringList files, QWidget* parent, Decoder decode)
-    : QWidget(parent), pictures(std::move(files)), decoder(std::move(decode))
+BackgroundImage::BackgroundImage(std::vector<std::filesystem::path> files, QWidget* parent, Decoder decode)
+    : QWidget(parent), pictures(std::move(files)), decoder(std::move(decode)), worker(this)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -103,14 +119,13 @@ BackgroundImage::~BackgroundImage() = default;
 
 // The first of `pictures` that decodes, at `size`, and which file it came from; a null picture
 // where none does. A file refused before (`known`) and unchanged since is passed over unread.
-BackgroundImage::Decoded BackgroundImage::decodeFirst(const QStringList& pictures, const QSize& size,
-                                                      const Decoder& decoder, const std::optional<Refusal>& known,
-                                                      const std::stop_token& stop)
+BackgroundImage::Decoded BackgroundImage::decodeFirst(const std::vector<std::filesystem::path>& pictures,
+                                                      const QSize& size, const Decoder& decoder,
+                                                      const std::optional<Refusal>& known, const std::stop_token& stop)
 {
     std::optional<Refusal> firstRefusal;
-    for (const QString& name : pictures) {
-        const QFileInfo file(name);
-        const Source source{name, file.size(), file.lastModified()};
+    for (const std::filesystem::path& name : pictures) {
+        const Source source{name, isBuiltIn(name) ? std::nullopt : FileStamp::of(name)};
         if (known && known->source == source) {
             firstRefusal = firstRefusal.value_or(*known);
             continue;
@@ -129,10 +144,12 @@ BackgroundImage::Decoded BackgroundImage::decodeFirst(const QStringList& picture
         }
         if (!firstRefusal && refusal)
             firstRefusal = refusal;
-        if (!picture.isNull())
-            return Decoded{source, std::move(picture), firstRefusal};
+        if (!picture.isNull()) {
+            QImage preview = previewOf(picture);
+            return Decoded{source, std::move(picture), std::move(preview), firstRefusal};
+        }
     }
-    return Decoded{{}, {}, firstRefusal};
+    return Decoded{{}, {}, {}, firstRefusal};
 }
 
 void BackgroundImage::prepare(const QSize& size)
@@ -145,17 +162,13 @@ void BackgroundImage::prepare(const QSize& size)
     shown.reset();
     chosen.reset();
     refusal.reset();
-    // With no picture of the school's, ours is decoded at the first paint, as quick as it is.
-    if (pictures.size() > 1)
-        startDecoding();
+    startDecoding();
 }
 
 void BackgroundImage::showSchoolPicturesIn(const std::filesystem::path& folder)
 {
-    QStringList files;
-    for (const std::filesystem::path& path : schoolpicturename::inFolder(folder))
-        files << QString::fromStdU16String(path.u16string());
-    files << pictures.last();
+    std::vector<std::filesystem::path> files = schoolpicturename::inFolder(folder);
+    files.push_back(pictures.back());
     pictures = std::move(files);
     const QSize size = std::exchange(preparedSize, QSize());
     prepare(size);
@@ -164,35 +177,18 @@ void BackgroundImage::showSchoolPicturesIn(const std::filesystem::path& folder)
         onPictureInUseChanged();
 }
 
-// Decodes the pictures on a thread of its own, which tells the window's thread when it is done.
+// Decodes the pictures on the worker, calling off a decoding that is no longer wanted without
+// waiting for it.
 void BackgroundImage::startDecoding()
 {
-    const int generation = ++decodings;
-    std::promise<Decoded> promise;
-    decoding = promise.get_future();
-    try {
-        decodingThread = std::jthread([this, promise = std::move(promise), pictures = pictures, size = preparedSize,
-                                       decoder = decoder, known = refusal,
-                                       generation](const std::stop_token& stop) mutable {
-            try {
-                promise.set_value(decodeFirst(pictures, size, decoder, known, stop));
-            } catch (...) {
-                promise.set_exception(std::current_exception());
-            }
-            QMetaObject::invokeMethod(
-                this, [this, generation] { takeDecoded(generation); }, Qt::QueuedConnection);
-        });
-    } catch (const std::system_error& error) {
-        // No thread to be had: the first paint decodes them instead.
-        qCWarning(lcCountdown, "The picture could not be decoded ahead (%s)", error.what());
-        decoding = {};
-    }
-}
-
-void BackgroundImage::takeDecoded(int generation)
-{
-    if (generation == decodings && decoding.valid())
-        choose(decoding.get());
+    worker.callOff();
+    decoding = true;
+    worker.run([pictures = pictures, size = preparedSize, decoder = decoder, known = refusal](
+                   const std::stop_token& stop) { return decodeFirst(pictures, size, decoder, known, stop); },
+               [this](Decoded picture) {
+                   decoding = false;
+                   choose(std::move(picture));
+               });
 }
 
 // `picture`, from the pictures' own decoding, is the one shown from now on.
@@ -201,16 +197,20 @@ void BackgroundImage::choose(Decoded&& picture)
     chosen = picture.source;
     refusal = picture.refusal;
     if (refusal) {
-        const QString said = QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(refusal->source.name),
+        const QString said = QStringLiteral("%1 (%2)").arg(QString::fromStdString(pathtext::utf8(refusal->source.name)),
                                                            refusal->detail);
         if (said != std::exchange(loggedRefusal, said))
             qCWarning(lcCountdown, "The picture %s is not used: the next one is shown", qUtf8Printable(said));
     }
+    preview = std::exchange(picture.preview, QImage());
     decoded = std::move(picture);
     if (shown && *shown != decoded->source) {
         kept = Rows();
         update();
+    } else if (!drawnFromPreview.isEmpty()) {
+        update(drawnFromPreview);
     }
+    drawnFromPreview = QRegion();
     if (onPictureInUseChanged)
         onPictureInUseChanged();
 }
@@ -218,8 +218,8 @@ void BackgroundImage::choose(Decoded&& picture)
 PictureInUse BackgroundImage::pictureInUse() const
 {
     PictureInUse use;
-    use.decoding = decoding.valid();
-    if (chosen && !chosen->name.isEmpty() && !isBuiltIn(chosen->name))
+    use.decoding = decoding;
+    if (chosen && !chosen->name.empty() && !isBuiltIn(chosen->name))
         use.schoolFile = fileNameOf(chosen->name);
     if (refusal) {
         use.refusedFile = fileNameOf(refusal->source.name);
@@ -228,40 +228,13 @@ PictureInUse BackgroundImage::pictureInUse() const
     return use;
 }
 
-// The chosen picture once more, for a repaint after it was let go: on this thread while its file is
-// unchanged, else looked for anew on the decoding thread, black shown meanwhile. Where
-// no thread can be had, or there is nothing but the built-in picture, on this thread.
-void BackgroundImage::decodeAgain()
-{
-    if (chosen) {
-        const QFileInfo file(chosen->name);
-        if (chosen->name.isEmpty() || Source{chosen->name, file.size(), file.lastModified()} == *chosen) {
-            Decoded again = decodeFirst({chosen->name}, preparedSize, decoder, {}, {});
-            if (!again.picture.isNull() || chosen->name.isEmpty()) {
-                decoded = std::move(again);
-                return;
-            }
-        }
-        startDecoding();
-    }
-    if (decoding.valid())
-        decoded = Decoded{};
-    else
-        choose(decodeFirst(pictures, preparedSize, decoder, refusal, {}));
-}
-
-const QImage& BackgroundImage::decodedPicture()
+// The picture to draw from; none while it is decoded, beside this thread, after it was let go.
+const QImage* BackgroundImage::decodedPicture()
 {
     if (!decoded) {
-        using namespace std::chrono_literals;
-        if (!decoding.valid())
-            decodeAgain();
-        else if (decoding.wait_for(0s) == std::future_status::ready)
-            choose(decoding.get());
-        else
-            // Black until the school's picture is ready: decoding ours beside it would
-            // hold two pictures at once.
-            decoded = Decoded{};
+        if (!decoding)
+            startDecoding();
+        return nullptr;
     }
     if (!shown) {
         shown = decoded->source;
@@ -271,12 +244,17 @@ const QImage& BackgroundImage::decodedPicture()
         kept = Rows();
         update();
     }
-    return decoded->picture;
+    return &decoded->picture;
 }
 
+// Rows from the decoded picture; while it is decoded again, from its preview (black before the
+// first), to be drawn again once it is back.
 BackgroundImage::Rows BackgroundImage::stretchedRows(int top, int height)
 {
-    return Rows{top, scaledRows(decodedPicture(), preparedSize, top, height)};
+    if (const QImage* picture = decodedPicture())
+        return Rows{top, scaledRows(*picture, preparedSize, top, height)};
+    drawnFromPreview += QRect(0, top, preparedSize.width(), height);
+    return Rows{top, scaledRows(preview, preparedSize, top, height)};
 }
 
 void BackgroundImage::drawFrom(QPainter& painter, const Rows& rows, const QRect& area)
@@ -293,9 +271,13 @@ BackgroundImage::Rows BackgroundImage::rowsFor(const QRect& rows, const QRect& k
 {
     if (!keep.contains(rows))
         return stretchedRows(rows.top(), rows.height());
-    if (!kept.holds(rows))
-        kept = stretchedRows(keep.top(), keep.height());
-    return kept;
+    if (kept.holds(rows))
+        return kept;
+    Rows stretched = stretchedRows(keep.top(), keep.height());
+    // Rows drawn from the preview are not kept: they are drawn sharp once the picture is back.
+    if (decoded)
+        kept = stretched;
+    return stretched;
 }
 
 void BackgroundImage::paintPart(QPainter& painter, const QRect& part)
@@ -336,15 +318,17 @@ void BackgroundImage::paintWhole(QPainter& painter)
 {
     const QRect keep = bandsBehind(keptFor);
     kept = Rows();
-    const QImage& picture = decodedPicture();
+    const QImage* picture = decodedPicture();
     for (int top = 0; top < preparedSize.height(); top += band) {
         const QRect rows(0, top, preparedSize.width(), std::min(band, preparedSize.height() - top));
         // The first paint at a size fills a new backing store of many megabytes, 33 at 4K.
         mapBackingStoreAhead(this, rows);
         drawFrom(painter, rowsFor(rows, keep), rows);
+        if (!picture)
+            continue;
         // Qt's smooth scaling reads the two picture rows either side of where a row falls.
-        const qint64 nextRow = static_cast<qint64>(rows.bottom() + 1) * picture.height() / preparedSize.height();
-        largeimage::releaseRows(picture, 0, static_cast<int>(nextRow) - 2);
+        const qint64 nextRow = static_cast<qint64>(rows.bottom() + 1) * picture->height() / preparedSize.height();
+        largeimage::releaseRows(*picture, 0, static_cast<int>(nextRow) - 2);
     }
     decoded.reset();
 }

@@ -1,41 +1,41 @@
 #pragma once
 
-#include <QDateTime>
 #include <QImage>
 #include <QPointer>
-#include <QStringList>
+#include <QRegion>
 #include <QWidget>
 
 #include "core/image/PictureInUse.h"
+#include "core/io/FileStamp.h"
 #include "toolkit/image/PictureDecoder.h"
+#include "toolkit/kernel/Worker.h"
 
 #include <filesystem>
 #include <functional>
-#include <future>
 #include <optional>
 #include <stop_token>
-#include <thread>
+#include <vector>
 
 // A picture stretched to the widget's whole size, without keeping its proportions: the first of
-// `pictures` (JPEG, PNG or BMP files, Qt's resources included) that can be decoded, black where none
-// can. The last of them is the built-in one; where there are others, the school's, they are decoded
-// on a thread of their own, and until they are black shows, so that no file of the
-// school's holds up the first frame.
+// `pictures` (JPEG, PNG or BMP files; the last of them the built-in one, from Qt's resources) that
+// can be decoded, black where none can. Pictures are decoded beside the window's thread, never on
+// it (a worker), so that no file of the school's holds up a frame or a second of the countdown:
+// until the first is ready black shows, and while a picture let go is decoded again, the parts
+// to repaint are drawn from a small copy of it, and drawn sharp once it is back.
 // No stretched copy of the whole picture is kept: each repaint scales the rows it needs from the
 // decoded picture, a band of rows at a time. The rows behind one widget that is repainted again
 // and again (the countdown) are kept, any others let go band by band, and once a repaint needs
-// no others the decoded picture is let go until a larger repaint decodes it again. A repaint of
-// the whole widget gives the decoded picture's memory back as it goes down: the backing store it
-// fills and the picture are never both held whole. A picture that cannot be read or decoded, or
-// whose decoder fails, is passed over for the next, and said once in the program's log. Once
-// shown, a picture is decoded again on the window's thread only while its file is unchanged.
+// no others the decoded picture is let go until a larger repaint has it decoded again. A repaint
+// of the whole widget gives the decoded picture's memory back as it goes down: the backing store
+// it fills and the picture are never both held whole. A picture that cannot be read or decoded,
+// or whose decoder fails, is passed over for the next, and said once in the program's log.
 class BackgroundImage : public QWidget {
 public:
     // Decodes a picture at least as large as the size given, until `stop` is requested; throws
     // PictureRefused where it cannot.
     using Decoder = std::function<QImage(QIODevice& source, const QSize& atLeast, std::stop_token stop)>;
 
-    BackgroundImage(QStringList files, QWidget* parent, Decoder decode = picturedecoder::decode);
+    BackgroundImage(std::vector<std::filesystem::path> files, QWidget* parent, Decoder decode = picturedecoder::decode);
     ~BackgroundImage() override;
 
     // Starts decoding the picture for `size` ahead of the first paint at that size.
@@ -69,9 +69,8 @@ private:
     // Which file gave the decoded picture, and as it was then: a file changed since is not mixed
     // into what the screen already shows.
     struct Source {
-        QString name;
-        qint64 size = -1;
-        QDateTime modified;
+        std::filesystem::path name;
+        std::optional<FileStamp> stamp;
         bool operator==(const Source&) const = default;
     };
 
@@ -84,16 +83,16 @@ private:
     struct Decoded {
         Source source;
         QImage picture;
+        QImage preview;                 // an eighth of its size, drawn while it is decoded again
         std::optional<Refusal> refusal; // the first picture passed over, if one was
     };
 
-    static Decoded decodeFirst(const QStringList& pictures, const QSize& size, const Decoder& decoder,
-                               const std::optional<Refusal>& known, const std::stop_token& stop);
+    static Decoded decodeFirst(const std::vector<std::filesystem::path>& pictures, const QSize& size,
+                               const Decoder& decoder, const std::optional<Refusal>& known,
+                               const std::stop_token& stop);
     void startDecoding();
-    void takeDecoded(int generation);
     void choose(Decoded&& picture);
-    void decodeAgain();
-    const QImage& decodedPicture();
+    const QImage* decodedPicture();
     Rows stretchedRows(int top, int height);
     void drawFrom(QPainter& painter, const Rows& rows, const QRect& area);
     Rows rowsFor(const QRect& rows, const QRect& keep);
@@ -102,18 +101,19 @@ private:
     QRect bandsBehind(const QWidget* widget) const;
     QRect bandsHolding(const QRect& area) const;
 
-    QStringList pictures;
+    std::vector<std::filesystem::path> pictures;
     Decoder decoder;
     QSize preparedSize;
     QString loggedRefusal;
-    std::future<Decoded> decoding;
-    int decodings = 0; // which decoding the thread's word is for
+    bool decoding = false;
     std::optional<Decoded> decoded;
+    QImage preview;           // of the picture shown, for repaints while it is decoded again
+    QRegion drawnFromPreview; // drawn sharp once the picture is back
     std::optional<Source> shown;
-    std::optional<Source> chosen;   // the file the decoding thread found; none while it looks
+    std::optional<Source> chosen;   // the file the decoding found; none while it looks
     std::optional<Refusal> refusal; // the school's picture it passed over
     Rows kept;
     QPointer<QWidget> keptFor;
-    // Last, so that it is called off and ended before anything it reports to goes.
-    std::jthread decodingThread;
+    // Last, so that its decoding is called off before anything it reports to goes.
+    Worker worker;
 };

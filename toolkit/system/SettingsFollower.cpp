@@ -1,153 +1,86 @@
 #include "toolkit/system/SettingsFollower.h"
 
+#include "core/countdown/Countdown.h"
 #include "core/io/PathText.h"
 #include "core/settings/FileWriteError.h"
 #include "core/settings/SettingsFile.h"
+#include "core/settings/SettingsKeys.h"
+#include "core/text/ConvertError.h"
+#include "core/time/Clock.h"
 #include "core/time/DateTimeFormat.h"
 #include "toolkit/kernel/Logging.h"
 
-#include <condition_variable>
 #include <future>
-#include <mutex>
-#include <thread>
 #include <utility>
 
 namespace {
 
-// How long the window waits, when it goes, for a thread that is not held up by the folder.
-constexpr std::chrono::milliseconds endLimit{500};
+bool canBeShownLocal(const Settings& settings)
+{
+    return !settings.unusableKey(DateTimeFormat::user());
+}
 
 } // namespace
-
-struct SettingsFollower::State {
-    State(const SettingsPlace& where, const Settings& inUse)
-        : place(where), watch(where, DateTimeFormat::user(), where.isShared() ? std::string() : inUse.contents())
-    {}
-
-    const SettingsPlace place;
-    SettingsWatch watch; // the thread's alone, where there is one
-
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::condition_variable looked;
-    SettingsFollower* receiver = nullptr; // none once the follower goes
-    bool stopping = false;
-    bool lookWanted = false;
-    struct Save {
-        int number;
-        ProfileFile::Values values;
-    };
-    std::optional<Save> saveWanted;
-    // A look the window waits for, at the start.
-    bool startWaiting = false;
-    std::optional<SettingsWatch::Seen> startSeen;
-    std::future<void> ended;
-};
 
 SettingsFollower::SettingsFollower(const Settings& localSettings, std::string shippedSettings, QObject* parent)
     : QObject(parent),
       local(localSettings),
       shipped(std::move(shippedSettings)),
-      state(std::make_shared<State>(SettingsPlace(localSettings), localSettings))
+      m_place(localSettings),
+      watch(std::make_shared<SettingsWatch>(m_place, m_place.isShared() ? canBeShownShared : canBeShownLocal,
+                                            m_place.isShared() ? std::string() : localSettings.contents())),
+      worker(this)
 {
-    state->receiver = this;
-    if (place().isShared())
-        startThread();
     lookTimer.setInterval(secondsBetweenLooks * 1000);
     connect(&lookTimer, &QTimer::timeout, this, &SettingsFollower::lookNow);
     lookTimer.start();
     saveTimer.setSingleShot(true);
-    connect(&saveTimer, &QTimer::timeout, this, [this] { saved(saves, std::nullopt); });
+    connect(&saveTimer, &QTimer::timeout, this, &SettingsFollower::giveUpSave);
 }
 
-void SettingsFollower::startThread()
+bool SettingsFollower::canBeShownShared(const Settings& settings)
 {
-    std::promise<void> ended;
-    state->ended = ended.get_future();
+    if (!canBeShownLocal(settings))
+        return false;
     try {
-        std::thread([state = state, ended = std::move(ended)]() mutable {
-            follow(state);
-            ended.set_value();
-        }).detach();
-    } catch (const std::system_error& error) {
-        qCWarning(lcCountdown, "Changes of the settings are not followed (%s)", error.what());
-        state->ended = {};
+        countdown::remainingSeconds(settings.read(settingskeys::endDate), settings.read(settingskeys::endTime),
+                                    Clock::now());
+        return true;
+    } catch (const ConvertError&) {
+        return false;
     }
-}
-
-// A thread held up by the folder is left to end on its own: it holds nothing of the window's.
-SettingsFollower::~SettingsFollower()
-{
-    {
-        const std::lock_guard lock(state->mutex);
-        state->stopping = true;
-        state->receiver = nullptr;
-    }
-    state->wake.notify_all();
-    if (state->ended.valid())
-        state->ended.wait_for(endLimit);
-}
-
-void SettingsFollower::follow(const std::shared_ptr<State>& state)
-{
-    std::unique_lock lock(state->mutex);
-    for (;;) {
-        state->wake.wait(lock, [&] { return state->stopping || state->lookWanted || state->saveWanted; });
-        if (state->stopping)
-            return;
-        if (std::optional<State::Save> wanted = std::exchange(state->saveWanted, std::nullopt)) {
-            lock.unlock();
-            const std::optional<FileProblem> result = save(state->place, wanted->values);
-            lock.lock();
-            if (state->receiver) {
-                QMetaObject::invokeMethod(
-                    state->receiver,
-                    [receiver = state->receiver, number = wanted->number, result] { receiver->saved(number, result); },
-                    Qt::QueuedConnection);
-            }
-            continue;
-        }
-        state->lookWanted = false;
-        lock.unlock();
-        SettingsWatch::Seen seen = state->watch.look();
-        lock.lock();
-        if (state->startWaiting) {
-            state->startSeen = std::move(seen);
-            state->looked.notify_all();
-        } else if (state->receiver && (seen.settings || seen.unusable || seen.picturesChanged)) {
-            QMetaObject::invokeMethod(
-                state->receiver, [receiver = state->receiver, seen = std::move(seen)] { receiver->take(seen); },
-                Qt::QueuedConnection);
-        }
-    }
-}
-
-const SettingsPlace& SettingsFollower::place() const
-{
-    return state->place;
 }
 
 Settings SettingsFollower::startingSettings()
 {
     if (!place().isShared())
         return local;
-    if (std::optional<Settings> shared = readShared())
-        return *std::move(shared);
-    return SettingsWatch::standIn(place(), local, shipped, DateTimeFormat::user());
-}
-
-std::optional<Settings> SettingsFollower::readShared()
-{
-    std::unique_lock lock(state->mutex);
-    state->startWaiting = true;
-    state->lookWanted = true;
-    state->wake.notify_all();
-    state->looked.wait_for(lock, startLimit, [&] { return state->startSeen.has_value(); });
-    state->startWaiting = false;
-    std::optional<SettingsWatch::Seen> seen = std::exchange(state->startSeen, std::nullopt);
-    if (!seen)
+    auto first = std::make_shared<std::promise<SettingsWatch::Seen>>();
+    std::future<SettingsWatch::Seen> firstSeen = first->get_future();
+    worker.run(
+        [watch = watch, first](const std::stop_token&) {
+            SettingsWatch::Seen seen = watch->look();
+            first->set_value(seen);
+            return seen;
+        },
+        [this](const SettingsWatch::Seen& seen) {
+            if (!std::exchange(startTookFirstLook, false))
+                take(seen);
+        });
+    std::optional<Settings> shared;
+    if (firstSeen.wait_for(startLimit) == std::future_status::ready) {
+        startTookFirstLook = true;
+        try {
+            shared = firstSeen.get().settings;
+        } catch (const std::future_error&) {
+            // The look failed, and said so in the log.
+        }
+    } else {
         qCInfo(lcCountdown, "The shared folder did not answer at the start: the last copy of its settings is shown");
-    return seen ? std::move(seen->settings) : std::nullopt;
+    }
+    if (shared)
+        return *std::move(shared);
+    return SettingsWatch::standIn(place(), local, shipped, canBeShownShared);
 }
 
 void SettingsFollower::second()
@@ -171,18 +104,23 @@ void SettingsFollower::lookNow()
         lookHere();
         return;
     }
-    {
-        const std::lock_guard lock(state->mutex);
-        state->lookWanted = true;
-    }
-    state->wake.notify_all();
+    if (worker.isBusy())
+        return;
+    worker.run([watch = watch](const std::stop_token&) { return watch->look(); },
+               [this](const SettingsWatch::Seen& seen) { take(seen); });
 }
 
-// What changed is taken in an event of its own, as from the thread: a look made during a tick
+// What changed is taken in an event of its own, as from the worker: a look made during a tick
 // does not change the window in the middle of that tick.
 void SettingsFollower::lookHere()
 {
-    SettingsWatch::Seen seen = state->watch.look();
+    SettingsWatch::Seen seen;
+    try {
+        seen = watch->look();
+    } catch (const std::exception& error) {
+        qCWarning(lcCountdown, "The settings could not be looked at (%s)", error.what());
+        return;
+    }
     if (seen.settings || seen.unusable || seen.picturesChanged)
         QMetaObject::invokeMethod(
             this, [this, seen = std::move(seen)] { take(seen); }, Qt::QueuedConnection);
@@ -203,42 +141,46 @@ void SettingsFollower::take(const SettingsWatch::Seen& seen)
         onPicturesChanged();
 }
 
-void SettingsFollower::saveShared(ProfileFile::Values values, std::function<void(std::optional<FileProblem>)> done)
+void SettingsFollower::saveShared(ProfileFile::Values values, std::function<void(SaveResult)> done)
 {
     saveDone = std::move(done);
-    {
-        const std::lock_guard lock(state->mutex);
-        state->saveWanted = State::Save{++saves, std::move(values)};
-    }
-    state->wake.notify_all();
+    saveGate = std::make_shared<CommitGate>();
+    const int number = ++saves;
+    worker.run([place = m_place, values = std::move(values),
+                gate = saveGate](const std::stop_token&) { return save(place, values, *gate); },
+               [this, number](const SaveResult& result) { saved(number, result); });
     saveTimer.start(saveLimit);
 }
 
-void SettingsFollower::saved(int save, std::optional<FileProblem> result)
+// A save that has not begun to replace the file by now never does; one that has may land.
+void SettingsFollower::giveUpSave()
+{
+    const bool givenUp = saveGate->giveUp();
+    saved(saves, SaveResult{givenUp ? SaveResult::Outcome::NotAnswered : SaveResult::Outcome::MayHaveLanded});
+}
+
+void SettingsFollower::saved(int save, SaveResult result)
 {
     if (save != saves || !saveDone)
         return;
     saveTimer.stop();
-    {
-        // One that has not begun by now is not made after the user was told it was not.
-        const std::lock_guard lock(state->mutex);
-        state->saveWanted.reset();
-    }
     std::exchange(saveDone, nullptr)(result);
 }
 
-std::optional<FileProblem> SettingsFollower::save(const SettingsPlace& place, const ProfileFile::Values& values)
+SettingsFollower::SaveResult SettingsFollower::save(const SettingsPlace& place, const ProfileFile::Values& values,
+                                                    CommitGate& gate)
 {
+    // Waiting behind a look the folder did not answer, it was given up before it began.
+    if (gate.givenUp())
+        return SaveResult{SaveResult::Outcome::NotAnswered};
     const std::filesystem::path path = place.settingsFile();
     std::error_code error;
     if (std::filesystem::is_symlink(path, error))
-        return FileProblem::NotAFile;
+        return SaveResult{SaveResult::Outcome::Refused, FileProblem::NotAFile};
     try {
-        SettingsFile(path).write(values);
-        return FileProblem::None;
+        SettingsFile(path).write(values, &gate);
+        return SaveResult{};
     } catch (const FileWriteError& failure) {
-        return failure.problem();
-    } catch (const std::exception&) {
-        return FileProblem::Other;
+        return SaveResult{SaveResult::Outcome::Refused, failure.problem()};
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+
+#include <filesystem>
 #include <QWidget>
 
 #include <functional>
@@ -13,8 +15,9 @@
 // after the application object, on the window's thread.
 class SingleCopy {
 public:
-    // `folder`: the program's folder, whose copies this one keeps to one.
-    explicit SingleCopy(const QString& folder);
+    // `folder`: the program's folder, whose copies this one keeps to one, in the system's own
+    // bytes: a name that is not UTF-8 (unzipped from a Chinese Windows) is still the same folder.
+    explicit SingleCopy(const std::filesystem::path& folder);
     ~SingleCopy();
     SingleCopy(const SingleCopy&) = delete;
     SingleCopy& operator=(const SingleCopy&) = delete;

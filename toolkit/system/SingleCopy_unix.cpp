@@ -1,5 +1,6 @@
 #include "toolkit/system/SingleCopy.h"
 
+#include "core/io/PathText.h"
 #include "toolkit/kernel/Logging.h"
 
 #include <QApplication>
@@ -135,17 +136,17 @@ struct SingleCopy::Hold {
     QObject context;
 };
 
-SingleCopy::SingleCopy(const QString& folder) : hold(std::make_unique<Hold>())
+SingleCopy::SingleCopy(const std::filesystem::path& folder) : hold(std::make_unique<Hold>())
 {
-    hold->folder = folder;
-    hold->lock = open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    hold->folder = QString::fromStdString(pathtext::utf8(folder));
+    hold->lock = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     hold->lockErrno = errno;
     const QString socketFolder = ::socketFolder(hold->socketNote);
     // Named by the folder's own identity where it can be had, as the lock is.
     struct stat identity {};
     const QString name = hold->lock >= 0 && fstat(hold->lock, &identity) == 0
         ? QStringLiteral("ombrik-countdown-%1-%2").arg(identity.st_dev).arg(identity.st_ino)
-        : nameFor(folder);
+        : nameFor(hold->folder);
     if (!socketFolder.isEmpty())
         hold->socketPath = QFile::encodeName(socketFolder + QLatin1Char('/') + name + QStringLiteral(".socket"));
 }

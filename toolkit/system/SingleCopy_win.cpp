@@ -95,7 +95,8 @@ struct SingleCopy::Hold : QAbstractNativeEventFilter {
     QObject context;
 };
 
-SingleCopy::SingleCopy(const QString& folder) : hold(std::make_unique<Hold>(nameFor(folder)))
+SingleCopy::SingleCopy(const std::filesystem::path& folder)
+    : hold(std::make_unique<Hold>(nameFor(QString::fromStdWString(folder.native()))))
 {}
 
 SingleCopy::~SingleCopy() = default;

@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const TemporaryFolder& folder) {
                      std::filesystem::create_directory(folder / "zy");
                      writeBytes(folder / "zy" / "opt.ini", "[canshu]\r\nbiaoti_text=own\r\n");
-                     std::filesystem::resize_file(folder / "zy" / "opt.ini", (16 << 20) + 1);
+                     std::filesystem::resize_file(folder / "zy" / "opt.ini", (64 << 10) + 1);
                  },
                  FileProblem::TooLarge, Settings::Stage::Reading, "shipped"}
 #ifndef _WIN32

@@ -49,6 +49,7 @@ protected:
     const fs::path shared = folder / "share";
     const fs::path copies = folder / "zy" / "gongxiang";
     const DateTimeFormat forms{DateTimeForms{}};
+    const SettingsWatch::Judge canBeShown = [this](const Settings& settings) { return !settings.unusableKey(forms); };
 };
 
 } // namespace
@@ -56,7 +57,7 @@ protected:
 // The picture's copy follows the shared folder's: made, kept while unchanged, replaced, removed.
 TEST_F(SharedBoard, ThePictureIsCopiedAsTheFolderHoldsIt)
 {
-    SettingsWatch watch(place(), forms, "");
+    SettingsWatch watch(place(), canBeShown, "");
     writeFile(shared / u8"背景.jpg", "first");
     EXPECT_TRUE(watch.look().picturesChanged);
     EXPECT_EQ(readFile(copies / u8"背景.jpg"), "first");
@@ -76,7 +77,7 @@ TEST_F(SharedBoard, ThePictureIsCopiedAsTheFolderHoldsIt)
 TEST_F(SharedBoard, AFolderOutOfReachLeavesTheCopies)
 {
     writeFile(shared / u8"背景.png", "picture");
-    SettingsWatch watch(place(), forms, "");
+    SettingsWatch watch(place(), canBeShown, "");
     EXPECT_TRUE(watch.look().settings);
     fs::rename(shared, folder / "away");
     const SettingsWatch::Seen seen = watch.look();
@@ -91,7 +92,7 @@ TEST_F(SharedBoard, AFolderOutOfReachLeavesTheCopies)
 TEST_F(SharedBoard, OnlyFilesAreCopied)
 {
     ASSERT_EQ(mkfifo((shared / u8"背景.jpg").c_str(), 0600), 0);
-    SettingsWatch watch(place(), forms, "");
+    SettingsWatch watch(place(), canBeShown, "");
     watch.look();
     EXPECT_FALSE(fs::exists(copies / u8"背景.jpg"));
 }
@@ -102,12 +103,12 @@ TEST_F(SharedBoard, AStartWithoutTheFolderTakesTheBestStandIn)
 {
     const Settings local(folder / "zy" / "opt.ini", readFile(folder / "zy" / "opt.ini"));
     const std::string shipped = "[canshu]\r\nbiaoti_text=shipped\r\n";
-    EXPECT_EQ(SettingsWatch::standIn(place(), local, shipped, forms).read("biaoti_text"), "shipped");
+    EXPECT_EQ(SettingsWatch::standIn(place(), local, shipped, canBeShown).read("biaoti_text"), "shipped");
     const Settings complete(local.path(), good);
-    EXPECT_EQ(SettingsWatch::standIn(place(), complete, shipped, forms).path(), local.path());
+    EXPECT_EQ(SettingsWatch::standIn(place(), complete, shipped, canBeShown).path(), local.path());
     fs::create_directories(copies);
     writeFile(copies / "opt.ini", good.substr(0, 100));
-    EXPECT_EQ(SettingsWatch::standIn(place(), local, shipped, forms).read("biaoti_text"), "shipped");
+    EXPECT_EQ(SettingsWatch::standIn(place(), local, shipped, canBeShown).read("biaoti_text"), "shipped");
     writeFile(copies / "opt.ini", good);
-    EXPECT_EQ(SettingsWatch::standIn(place(), local, shipped, forms).path(), copies / "opt.ini");
+    EXPECT_EQ(SettingsWatch::standIn(place(), local, shipped, canBeShown).path(), copies / "opt.ini");
 }

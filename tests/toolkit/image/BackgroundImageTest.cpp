@@ -63,12 +63,31 @@ QImage onScreen(QWidget& window)
     return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// The school's file, not the built-in resource: that is read whole, and decoded from memory.
+bool isSchools(QIODevice& source)
+{
+    const auto* file = qobject_cast<QFile*>(&source);
+    return !file || !file->fileName().startsWith(QLatin1Char(':'));
+}
+
+// Renders `area` of `background` into `screen` once no decoding is pending, the one it may start
+// included: a repaint drawn from the preview while the picture is decoded again is drawn anew.
+void renderSettled(BackgroundImage& background, QImage& screen, const QRegion& area)
+{
+    QTRY_VERIFY(!background.pictureInUse().decoding);
+    background.render(&screen, area.boundingRect().topLeft(), area, QWidget::DrawChildren);
+    if (!background.pictureInUse().decoding)
+        return;
+    QTRY_VERIFY(!background.pictureInUse().decoding);
+    background.render(&screen, area.boundingRect().topLeft(), area, QWidget::DrawChildren);
+}
+
 // A decoder whose school's picture waits until it is let go, or until the decoding is called off.
 class HeldDecoder {
 public:
     QImage operator()(QIODevice& source, const QSize& atLeast, std::stop_token stop)
     {
-        if (!static_cast<QFile&>(source).fileName().startsWith(QLatin1Char(':'))) {
+        if (isSchools(source)) {
             std::unique_lock lock(mutex);
             if (!letGo.wait(lock, std::move(stop), [this] { return free; }))
                 throw PictureRefused(PictureRefusal::TooSlow);
@@ -107,10 +126,9 @@ private slots:
         QWidget window;
         window.setWindowFlags(Qt::FramelessWindowHint);
         window.resize(320, 400);
-        BackgroundImage background({schoolName, QStringLiteral(":/background.jpg")}, &window,
+        BackgroundImage background({school, ":/background.jpg"}, &window,
                                    [&](QIODevice& source, const QSize& atLeast, const std::stop_token&) {
-                                       // The school's file, not the built-in resource.
-                                       if (!static_cast<QFile&>(source).fileName().startsWith(QLatin1Char(':')))
+                                       if (isSchools(source))
                                            throw std::bad_alloc();
                                        return jpegdecoder::decode(source, atLeast);
                                    });
@@ -142,7 +160,7 @@ private slots:
         QWidget window;
         window.setWindowFlags(Qt::FramelessWindowHint);
         window.resize(320, 400);
-        BackgroundImage background({schoolName, QStringLiteral(":/background.jpg")}, &window, std::ref(decoder));
+        BackgroundImage background({school, ":/background.jpg"}, &window, std::ref(decoder));
         int changes = 0;
         background.onPictureInUseChanged = [&] { ++changes; };
         background.resize(window.size());
@@ -168,9 +186,7 @@ private slots:
         HeldDecoder decoder;
         {
             QWidget window;
-            BackgroundImage background(
-                {QString::fromStdU16String(school.u16string()), QStringLiteral(":/background.jpg")}, &window,
-                std::ref(decoder));
+            BackgroundImage background({school, ":/background.jpg"}, &window, std::ref(decoder));
             background.prepare(QSize(320, 400));
             QVERIFY(background.pictureInUse().decoding);
         }
@@ -179,9 +195,10 @@ private slots:
     void backgroundRepaintsExactlyTheAreasAskedFor()
     {
         QWidget parent;
-        BackgroundImage background({QStringLiteral(":/background.jpg")}, &parent);
+        BackgroundImage background({":/background.jpg"}, &parent);
         const QSize size(64, 48);
         background.resize(size);
+        QTRY_VERIFY(!background.pictureInUse().decoding);
         const QImage whole = background.grab().toImage().convertToFormat(QImage::Format_RGB32);
 
         // Two areas apart, as when two digits of the countdown change.
@@ -213,7 +230,7 @@ private slots:
     {
         QFETCH(qreal, ratio);
         QWidget parent;
-        BackgroundImage background({QStringLiteral(":/background.jpg")}, &parent);
+        BackgroundImage background({":/background.jpg"}, &parent);
         QWidget countdown(&parent);
         countdown.setGeometry(190, 140, 150, 60);
         background.keepRowsBehind(&countdown);
@@ -232,7 +249,7 @@ private slots:
                 QRegion(5, 61, size.width() - 10, size.height() - 70),
             };
             for (const QRegion& area : repaints) {
-                background.render(&screen, area.boundingRect().topLeft(), area, QWidget::DrawChildren);
+                renderSettled(background, screen, area);
                 const QString difference = firstDifference(screen, expected);
                 QVERIFY2(difference.isEmpty(),
                          qPrintable(QStringLiteral("after a repaint of %1, %2, %3 x %4: %5")
@@ -256,7 +273,7 @@ private slots:
         QWidget window;
         window.setWindowFlags(Qt::FramelessWindowHint);
         window.resize(320, 400);
-        BackgroundImage background({file}, &window);
+        BackgroundImage background({path}, &window);
         background.resize(window.size());
         QWidget countdown(&window);
         countdown.setGeometry(100, 20, 50, 30);

@@ -50,7 +50,7 @@ void obey(QWidget& window, const std::string& command)
 int runCopy(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    SingleCopy copy(QString::fromLocal8Bit(argv[2]));
+    SingleCopy copy{std::filesystem::path(argv[2])};
     if (!copy.claim()) {
         say("forwarded");
         return 0;
