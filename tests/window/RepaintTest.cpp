@@ -4,6 +4,7 @@
 #include "support/ApplicationMain.h"
 #include "WindowTestSupport.h"
 #include "support/ScreenPicture.h"
+#include "support/SettledRender.h"
 #include "support/TestClock.h"
 #include "window/Unit1.h"
 
@@ -36,10 +37,10 @@ private:
     QRegion painted;
 };
 
-QImage wholeRepaint(QWidget& window, qreal ratio)
+QImage wholeRepaint(TForm1& window, qreal ratio)
 {
     QImage screen = emptyScreen(window.size(), ratio);
-    window.render(&screen);
+    renderSettled(*window.Image1, [&] { window.render(&screen); });
     return screen;
 }
 
@@ -75,7 +76,7 @@ private slots:
             QCoreApplication::processEvents();
             const QRegion area = recorder.take();
             QVERIFY2(!area.isEmpty(), step);
-            form.render(&screen, area.boundingRect().topLeft(), area);
+            renderSettled(*form.Image1, [&] { form.render(&screen, area.boundingRect().topLeft(), area); });
             const QString difference = firstDifference(screen, wholeRepaint(form, ratio));
             QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(step, difference)));
         };

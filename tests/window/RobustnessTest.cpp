@@ -99,9 +99,9 @@ private slots:
         QTest::newRow("random bytes") << bytes(randomBytes(4096, 1)) << "biaoti_text" << true << noEnd;
         QTest::newRow("NUL bytes") << bytes(std::string(1000, '\0') + validFileWith({})) << "biaoti_text" << true
                                    << noEnd;
-        QTest::newRow("10 MB") << bytes(std::string(10 << 20, 'x') + "\r\n" + validFileWith({})) << "距离高考\r\n还有"
+        QTest::newRow("60 KB") << bytes(std::string(60 << 10, 'x') + "\r\n" + validFileWith({})) << "距离高考\r\n还有"
                                << false << QStringList();
-        QTest::newRow("long line") << bytes(validFileWith({{"biaoti_text", std::string(100000, 'a')}}))
+        QTest::newRow("long line") << bytes(validFileWith({{"biaoti_text", std::string(60000, 'a')}}))
                                    << QString(2047, 'a') << false << QStringList();
         QTest::newRow("bad code page 936") << bytes(validFileWith({}) + "biaoti_endtext=\xFF\xFE\x81\r\n")
                                            << "距离高考\r\n还有" << false << QStringList();

@@ -3,6 +3,7 @@
 #include "WindowTestSupport.h"
 #include "support/JpegFile.h"
 #include "support/LogLines.h"
+#include "support/SettledRender.h"
 #include "window/Unit1.h"
 
 #include <QBuffer>
@@ -69,10 +70,12 @@ void writeSchoolFile(const std::filesystem::path& path, const QString& kind, con
     writeOwnPicture(bytes, path);
 }
 
-// What the window's background shows, behind the title and the countdown.
+// What the window's background shows, behind the title and the countdown, once it is decoded.
 QImage background(const TForm1& form)
 {
-    return form.Image1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage shown;
+    renderSettled(*form.Image1, [&] { shown = form.Image1->grab().toImage().convertToFormat(QImage::Format_RGB32); });
+    return shown;
 }
 
 QImage builtInBackground()

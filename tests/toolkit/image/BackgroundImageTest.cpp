@@ -6,6 +6,7 @@
 #include "support/JpegFile.h"
 #include "support/LogLines.h"
 #include "support/ScreenPicture.h"
+#include "support/SettledRender.h"
 #include "support/TemporaryFolder.h"
 #include "core/image/PictureRefused.h"
 #include "toolkit/image/JpegDecoder.h"
@@ -14,7 +15,10 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
+#include <atomic>
 #include <condition_variable>
 #include <fstream>
 #include <functional>
@@ -70,18 +74,6 @@ bool isSchools(QIODevice& source)
     return !file || !file->fileName().startsWith(QLatin1Char(':'));
 }
 
-// Renders `area` of `background` into `screen` once no decoding is pending, the one it may start
-// included: a repaint drawn from the preview while the picture is decoded again is drawn anew.
-void renderSettled(BackgroundImage& background, QImage& screen, const QRegion& area)
-{
-    QTRY_VERIFY(!background.pictureInUse().decoding);
-    background.render(&screen, area.boundingRect().topLeft(), area, QWidget::DrawChildren);
-    if (!background.pictureInUse().decoding)
-        return;
-    QTRY_VERIFY(!background.pictureInUse().decoding);
-    background.render(&screen, area.boundingRect().topLeft(), area, QWidget::DrawChildren);
-}
-
 // A decoder whose school's picture waits until it is let go, or until the decoding is called off.
 class HeldDecoder {
 public:
@@ -100,6 +92,12 @@ public:
         const std::lock_guard lock(mutex);
         free = true;
         letGo.notify_all();
+    }
+
+    void hold()
+    {
+        const std::lock_guard lock(mutex);
+        free = false;
     }
 
 private:
@@ -140,7 +138,7 @@ private slots:
         // The first window of a program under Wine may be drawn a moment after it is exposed.
         QTRY_COMPARE(firstDifference(shown(), ours), QString());
         background.repaint(10, 10, 50, 30);
-        QCOMPARE(firstDifference(shown(), ours), QString());
+        QTRY_COMPARE(firstDifference(shown(), ours), QString());
         QCOMPARE(log.lines.size(), 1);
         QVERIFY2(log.lines[0].contains(QStringLiteral("school.jpg (it is too large: std::bad_alloc)")),
                  qPrintable(log.lines[0]));
@@ -175,6 +173,54 @@ private slots:
         QTRY_COMPARE(firstDifference(shown(), stretchedInOnePiece(schoolName, window.size(), 1)), QString());
         QCOMPARE(background.pictureInUse(), (PictureInUse{"school.jpg", {}, {}, false}));
         QCOMPARE(changes, 1);
+    }
+
+    // A picture let go after a whole repaint is decoded again beside the window, never on its
+    // thread, however long that takes (a progressive JPEG of hundreds of scans): a repaint meanwhile
+    // draws from its preview, the event loop that runs the seconds goes on, and once the picture is
+    // back the repainted part shows it sharp.
+    void aPictureLetGoIsDecodedAgainBesideTheWindow()
+    {
+        const TemporaryFolder folder;
+        const std::filesystem::path school = folder.path() / "school.jpg";
+        writeStripes(school, Qt::red, Qt::blue);
+        HeldDecoder held;
+        held.release();
+        std::atomic<int> onTheWindowsThread = 0;
+        const auto decoder = [&](QIODevice& source, const QSize& atLeast, std::stop_token stop) {
+            // Held there, it would hold the test too.
+            if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
+                ++onTheWindowsThread;
+                return jpegdecoder::decode(source, atLeast);
+            }
+            return held(source, atLeast, std::move(stop));
+        };
+        QWidget window;
+        window.setWindowFlags(Qt::FramelessWindowHint);
+        window.resize(320, 400);
+        BackgroundImage background({school, ":/background.jpg"}, &window, decoder);
+        background.resize(window.size());
+        QWidget countdown(&window);
+        countdown.setGeometry(100, 20, 50, 30);
+        background.keepRowsBehind(&countdown);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage expected = stretchedInOnePiece(QString::fromStdU16String(school.u16string()), window.size(), 1);
+        QTRY_COMPARE(firstDifference(onScreen(window), expected), QString());
+        held.hold();
+        background.repaint();
+        // A title changed, far from the countdown's rows.
+        background.repaint(0, 300, 320, 60);
+        int timerTicks = 0;
+        QTimer seconds;
+        QObject::connect(&seconds, &QTimer::timeout, [&] { ++timerTicks; });
+        seconds.start(20);
+        QTest::qWait(300);
+        QVERIFY2(timerTicks >= 5, qPrintable(QString::number(timerTicks)));
+        QVERIFY(background.pictureInUse().decoding);
+        held.release();
+        QTRY_COMPARE(firstDifference(onScreen(window), expected), QString());
+        QCOMPARE(onTheWindowsThread.load(), 0);
     }
 
     // A decoding still held when the display goes is called off, not waited for.
@@ -249,7 +295,9 @@ private slots:
                 QRegion(5, 61, size.width() - 10, size.height() - 70),
             };
             for (const QRegion& area : repaints) {
-                renderSettled(background, screen, area);
+                renderSettled(background, [&] {
+                    background.render(&screen, area.boundingRect().topLeft(), area, QWidget::DrawChildren);
+                });
                 const QString difference = firstDifference(screen, expected);
                 QVERIFY2(difference.isEmpty(),
                          qPrintable(QStringLiteral("after a repaint of %1, %2, %3 x %4: %5")
@@ -281,7 +329,7 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const auto shown = [&] { return onScreen(window); };
-        QCOMPARE(firstDifference(shown(), stretchedInOnePiece(file, window.size(), 1)), QString());
+        QTRY_COMPARE(firstDifference(shown(), stretchedInOnePiece(file, window.size(), 1)), QString());
         // Twice behind the countdown: the second needs only the kept rows, and the picture goes.
         background.repaint(100, 20, 50, 30);
         background.repaint(100, 20, 50, 30);
