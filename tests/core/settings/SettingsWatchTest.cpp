@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <vector>
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -112,3 +114,42 @@ TEST_F(SharedBoard, AStartWithoutTheFolderTakesTheBestStandIn)
     writeFile(copies / "opt.ini", good);
     EXPECT_EQ(SettingsWatch::standIn(place(), local, shipped, canBeShown).path(), copies / "opt.ini");
 }
+
+// Only the picture a board would show is copied: of many names of it the plainest, and nothing of
+// one larger than a picture can be (a sparse file of a gigabyte takes a few kilobytes on the share).
+TEST_F(SharedBoard, OnlyThePictureShownIsCopied)
+{
+    for (const char8_t* name : {u8"背景.jpg.jpg", u8"背景.PNG", u8"背景.jpg", u8"背景.Jpg"})
+        writeFile(shared / name, "picture");
+    SettingsWatch watch(place(), canBeShown, "");
+    EXPECT_TRUE(watch.look().picturesChanged);
+    std::vector<fs::path> copied;
+    for (const fs::directory_entry& entry : fs::directory_iterator(copies))
+        copied.push_back(entry.path().filename());
+    std::sort(copied.begin(), copied.end());
+    EXPECT_EQ(copied, (std::vector<fs::path>{"opt.ini", u8"背景.Jpg"}));
+
+    for (const fs::directory_entry& entry : fs::directory_iterator(shared))
+        if (entry.path().filename() != "opt.ini")
+            fs::remove(entry.path());
+    writeFile(shared / u8"背景.png", "");
+    fs::resize_file(shared / u8"背景.png", std::uintmax_t{1} << 30);
+    EXPECT_TRUE(watch.look().picturesChanged);
+    EXPECT_FALSE(fs::exists(copies / u8"背景.png"));
+    EXPECT_FALSE(fs::exists(copies / u8"背景.png.part"));
+    EXPECT_FALSE(fs::exists(copies / u8"背景.Jpg"));
+}
+
+// A copy that failed (the board's disk, the share) is made at a later look, the picture unchanged.
+TEST_F(SharedBoard, AFailedCopyIsTriedAgain)
+{
+    writeFile(shared / u8"背景.jpg", "picture");
+    fs::create_directories(copies / u8"背景.jpg.part" / "in the way");
+    SettingsWatch watch(place(), canBeShown, "");
+    watch.look();
+    EXPECT_FALSE(fs::exists(copies / u8"背景.jpg"));
+    fs::remove_all(copies / u8"背景.jpg.part");
+    EXPECT_TRUE(watch.look().picturesChanged);
+    EXPECT_EQ(readFile(copies / u8"背景.jpg"), "picture");
+}
+
