@@ -326,6 +326,7 @@ private slots:
         QTest::newRow("caught half-written") << "half";
         QTest::newRow("a colour that is no number") << "colour";
         QTest::newRow("an end date that cannot be read") << "date";
+        QTest::newRow("an end the countdown cannot count to") << "far";
         QTest::newRow("emptied") << "empty";
         QTest::newRow("a folder in its place") << "folder";
     }
@@ -346,6 +347,8 @@ private slots:
             board.shared.write(sharedKeys({{"biaoti_text", "坏的"}, {"biaoti_color", "黄色"}}));
         else if (kind == "date")
             board.shared.write(sharedKeys({{"biaoti_text", "坏的"}, {"shijian_1end", "2031/13/45"}}));
+        else if (kind == "far")
+            board.shared.write(sharedKeys({{"biaoti_text", "坏的"}, {"shijian_1end", "2200/1/1"}}));
         else if (kind == "empty")
             writeFile(SharedFolder::settings(), "");
         else {
@@ -361,6 +364,21 @@ private slots:
         fs::remove_all(SharedFolder::settings());
         board.shared.write(sharedKeys({{"biaoti_text", "好的"}}));
         QTRY_COMPARE_WITH_TIMEOUT(form.Label2->caption(), std::string("好的"), followLimit);
+        QVERIFY(answerer.seen.empty());
+    }
+
+    // A year mistyped in the shared file before the boards start: none of them shows it, keeps it
+    // as its last copy, or stands with a box until someone closes it.
+    void anEndTooFarIsNotShownAtTheStart()
+    {
+        const SharedBoard board;
+        board.shared.write(sharedKeys({{"biaoti_text", "坏的"}, {"shijian_1end", "2200/1/1"}}));
+        MessageBoxAnswerer answerer;
+        TForm1 form;
+        form.show();
+        QVERIFY(form.Label2->caption() != "坏的");
+        QVERIFY(ticksOn(form, 4));
+        QVERIFY(!fs::exists(copyFolder() / "opt.ini"));
         QVERIFY(answerer.seen.empty());
     }
 
@@ -520,6 +538,31 @@ private slots:
 
         local.write(sharedKeys({{"biaoti_text", "改好了"}}));
         QTRY_COMPARE_WITH_TIMEOUT(form.Label2->caption(), std::string("改好了"), followLimit);
+    }
+
+    // Edits that cannot be applied, one after another while nobody is there to close the box: one
+    // box stands, not one over the other.
+    void unusableEditsOpenOneBoxAtATime()
+    {
+        SettingsOnDisk local;
+        local.write(sharedKeys());
+        MessageBoxAnswerer answerer;
+        answerer.hold(true);
+        TForm1 form;
+        form.show();
+        std::size_t mostOpen = 0;
+        for (int edit = 0; edit < 3; ++edit) {
+            // Each a few looks after the one before, from inside the box's own loop once it is open.
+            QTimer::singleShot(edit * 4000, [&local, edit] {
+                local.write(sharedKeys({{"biaoti_size", "大" + std::to_string(edit)}}));
+            });
+        }
+        QTimer::singleShot(13000, [&] {
+            mostOpen = answerer.seen.size();
+            answerer.hold(false);
+        });
+        QTest::qWait(14000);
+        QCOMPARE(mostOpen, std::size_t(1));
     }
     // A save ends the program: last.
     void aSaveWritesTheSharedFile()
