@@ -23,6 +23,7 @@ packages=(
 [[ ${1:-} == program ]] || packages+=(
   clang-format googletest libgtest-dev
   x11-xserver-utils x11-utils x11-apps libxfixes-dev dbus-daemon desktop-file-utils unzip libxml2-utils
+  python3-fusepy
   g++-mingw-w64-i686-posix wine32:i386
 )
 case ${1:-} in

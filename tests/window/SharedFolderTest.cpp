@@ -430,6 +430,48 @@ private slots:
         QVERIFY(answerer.seen.empty());
     }
 
+#ifndef _WIN32
+    // A share that stops answering while a save is under way, and answers again once the board has
+    // said that nothing was saved: the save does not land afterwards on every board.
+    void aSaveGivenUpNeverLandsLater()
+    {
+        const SharedBoard board;
+        // The share's files, behind a mount that answers nothing while `hold` exists.
+        const fs::path source = SharedFolder::disk().parent_path() / "source";
+        const fs::path hold = SharedFolder::disk().parent_path() / "hold";
+        fs::rename(SharedFolder::disk(), source);
+        fs::create_directory(SharedFolder::disk());
+        QProcess share;
+        share.start(QStringLiteral("/usr/bin/python3"),
+                    {QStringLiteral(OMBRIK_SLOW_SHARE), qtPath(source), qtPath(SharedFolder::disk()), qtPath(hold)});
+        if (!share.waitForStarted() || !share.waitForReadyRead(5000))
+            QSKIP("no file system may be mounted here");
+        const std::string before = readFile(source / "opt.ini");
+        MessageBoxAnswerer answerer;
+        {
+            TForm1 form;
+            form.show();
+            QCOMPARE(form.Label2->caption(), std::string("共享标题"));
+            form.Edit1->setText(QStringLiteral("说了没保存"));
+            std::ofstream(hold).put('\n');
+            form.RzButton1Click();
+            QTRY_COMPARE_WITH_TIMEOUT(answerer.seen.size(), std::size_t(1), 15000);
+            fs::remove(hold);
+            const QString text = answerer.seen[0].text;
+            // Time for the save to land, had it gone on.
+            QTest::qWait(3000);
+            if (text.contains(QStringLiteral("本机没有保存任何设置")))
+                QCOMPARE(readFile(source / "opt.ini"), before);
+            else
+                QVERIFY2(text.contains(QStringLiteral("可能已经保存")), qPrintable(text));
+        }
+        for (const fs::directory_entry& entry : fs::directory_iterator(source))
+            QVERIFY2(entry.path().filename().string().find(".new-") == std::string::npos, entry.path().c_str());
+        share.terminate();
+        QVERIFY(share.waitForFinished());
+    }
+#endif
+
     void aStartWithoutTheFolderShowsTheLastCopy_data()
     {
         QTest::addColumn<bool>("copied");
