@@ -39,6 +39,12 @@ private:
     const std::stop_token stop;
 };
 
+void throwIfCalledOff(const std::stop_token& stop)
+{
+    if (stop.stop_requested())
+        throw PictureRefused(PictureRefusal::TooSlow);
+}
+
 bool isJpeg(QIODevice& source)
 {
     return source.peek(2) == QByteArrayLiteral("\xff\xd8");
@@ -54,6 +60,7 @@ QImage decode(QIODevice& source, const QSize& atLeast, std::stop_token stop)
     QImageReader reader(&reads);
     reader.setDecideFormatFromContent(true);
     const QByteArray format = reader.format();
+    throwIfCalledOff(stop);
     if (format != "png" && format != "bmp")
         throw PictureRefused(PictureRefusal::NotAPicture);
     const QSize size = reader.size();
@@ -62,8 +69,7 @@ QImage decode(QIODevice& source, const QSize& atLeast, std::stop_token stop)
     if (static_cast<qint64>(size.width()) * size.height() * 4 > maxWholeBytes)
         throw PictureRefused(PictureRefusal::TooLarge);
     QImage picture = reader.read();
-    if (stop.stop_requested())
-        throw PictureRefused(PictureRefusal::TooSlow);
+    throwIfCalledOff(stop);
     if (picture.isNull())
         throw PictureRefused(PictureRefusal::Damaged);
     return picture.convertToFormat(QImage::Format_RGB32);

@@ -152,4 +152,3 @@ TEST_F(SharedBoard, AFailedCopyIsTriedAgain)
     EXPECT_TRUE(watch.look().picturesChanged);
     EXPECT_EQ(readFile(copies / u8"背景.jpg"), "picture");
 }
-

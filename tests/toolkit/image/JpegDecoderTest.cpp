@@ -4,6 +4,7 @@
 #include "core/image/ExifOrientation.h"
 #include "core/image/PictureRefused.h"
 #include "toolkit/image/JpegDecoder.h"
+#include "toolkit/image/PictureDecoder.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -153,6 +154,35 @@ private slots:
         const std::string jpeg = jpegfile::encode(jpegfile::blocksPicture(block));
         QCOMPARE(refusalOf(jpeg, QSize(48, 32), stop.get_token()), static_cast<int>(PictureRefusal::TooSlow));
         QCOMPARE(refusalOf(jpeg, QSize(48, 32)), -1);
+    }
+
+    // A PNG or BMP, which Qt decodes whole, stops as well.
+    void aWholeDecodeCalledOffStops_data()
+    {
+        QTest::addColumn<QByteArray>("format");
+        QTest::newRow("PNG") << QByteArray("PNG");
+        QTest::newRow("BMP") << QByteArray("BMP");
+    }
+
+    void aWholeDecodeCalledOffStops()
+    {
+        QFETCH(QByteArray, format);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(jpegfile::blocksPicture(block).save(&buffer, format.constData()));
+        buffer.close();
+        buffer.open(QIODevice::ReadOnly);
+        std::stop_source stop;
+        stop.request_stop();
+        try {
+            picturedecoder::decode(buffer, QSize(48, 32), stop.get_token());
+            QFAIL("decoded although called off");
+        } catch (const PictureRefused& refused) {
+            QCOMPARE(refused.reason(), PictureRefusal::TooSlow);
+        }
+        buffer.seek(0);
+        QVERIFY(!picturedecoder::decode(buffer, QSize(48, 32)).isNull());
     }
 
     // No memory for the decoded picture (an 8000 x 6000 photo in a 32-bit program, say): refused,
