@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Shows the folder SOURCE at MOUNTPOINT, as a network share would, and answers nothing while the
 file HOLD exists: every request waits, as on a share whose server stopped, and is answered once
-HOLD is gone, as when the server comes back.
-    slow-share.py SOURCE MOUNTPOINT HOLD
+HOLD is gone, as when the server comes back. While the file FAIL exists, reading any file but
+opt.ini fails with EIO, as a share's failing disk does.
+    slow-share.py SOURCE MOUNTPOINT HOLD [FAIL]
 Prints "mounted" once the mount stands; exits with 77 where no mount may be made here."""
 import errno
 import os
@@ -16,9 +17,10 @@ except (ImportError, OSError):
 
 
 class SlowShare(fuse.Operations):
-    def __init__(self, source, hold):
+    def __init__(self, source, hold, fail):
         self.source = source
         self.hold = hold
+        self.fail = fail
 
     def __call__(self, operation, path, *args):
         if operation != "init":
@@ -48,6 +50,8 @@ class SlowShare(fuse.Operations):
         return os.open(path, os.O_WRONLY | os.O_CREAT | os.O_EXCL, mode)
 
     def read(self, path, size, offset, fh):
+        if self.fail and os.path.exists(self.fail) and os.path.basename(path) != "opt.ini":
+            raise fuse.FuseOSError(errno.EIO)
         return os.pread(fh, size, offset)
 
     def write(self, path, data, offset, fh):
@@ -88,7 +92,8 @@ class SlowShare(fuse.Operations):
 
 if __name__ == "__main__":
     source, mountpoint, hold = sys.argv[1:4]
+    fail = sys.argv[4] if len(sys.argv) > 4 else None
     try:
-        fuse.FUSE(SlowShare(os.path.abspath(source), hold), mountpoint, foreground=True, nothreads=True)
+        fuse.FUSE(SlowShare(os.path.abspath(source), hold, fail), mountpoint, foreground=True, nothreads=True)
     except RuntimeError:
         sys.exit(77)

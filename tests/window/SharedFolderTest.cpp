@@ -203,6 +203,52 @@ private:
 #endif
 };
 
+#ifndef _WIN32
+// The shared folder's files behind a mount that answers nothing while held, as a share whose server
+// stopped, and whose files but opt.ini cannot be read while failing, as a share whose disk fails.
+class SlowShare {
+public:
+    SlowShare()
+    {
+        fs::rename(SharedFolder::disk(), source());
+        fs::create_directory(SharedFolder::disk());
+    }
+    ~SlowShare()
+    {
+        hold(false);
+        process.terminate();
+        process.waitForFinished();
+    }
+    SlowShare(const SlowShare&) = delete;
+    SlowShare& operator=(const SlowShare&) = delete;
+
+    // False where no mount may be made here.
+    bool start()
+    {
+        process.start(QStringLiteral("/usr/bin/python3"),
+                      {QStringLiteral(OMBRIK_SLOW_SHARE), qtPath(source()), qtPath(SharedFolder::disk()),
+                       qtPath(flag("hold")), qtPath(flag("fail"))});
+        return process.waitForStarted() && process.waitForReadyRead(5000);
+    }
+    void hold(bool on) const { set(flag("hold"), on); }
+    void fail(bool on) const { set(flag("fail"), on); }
+
+    static fs::path source() { return SharedFolder::disk().parent_path() / "source"; }
+
+private:
+    static fs::path flag(const char* name) { return SharedFolder::disk().parent_path() / name; }
+    static void set(const fs::path& path, bool on)
+    {
+        if (on)
+            std::ofstream(path).put('\n');
+        else
+            fs::remove(path);
+    }
+
+    QProcess process;
+};
+#endif
+
 // A board whose zy/opt.ini names the shared folder, which holds the shared settings.
 struct SharedBoard {
     SharedBoard()
@@ -436,39 +482,51 @@ private slots:
     void aSaveGivenUpNeverLandsLater()
     {
         const SharedBoard board;
-        // The share's files, behind a mount that answers nothing while `hold` exists.
-        const fs::path source = SharedFolder::disk().parent_path() / "source";
-        const fs::path hold = SharedFolder::disk().parent_path() / "hold";
-        fs::rename(SharedFolder::disk(), source);
-        fs::create_directory(SharedFolder::disk());
-        QProcess share;
-        share.start(QStringLiteral("/usr/bin/python3"),
-                    {QStringLiteral(OMBRIK_SLOW_SHARE), qtPath(source), qtPath(SharedFolder::disk()), qtPath(hold)});
-        if (!share.waitForStarted() || !share.waitForReadyRead(5000))
+        SlowShare share;
+        if (!share.start())
             QSKIP("no file system may be mounted here");
-        const std::string before = readFile(source / "opt.ini");
+        const std::string before = readFile(share.source() / "opt.ini");
         MessageBoxAnswerer answerer;
         {
             TForm1 form;
             form.show();
             QCOMPARE(form.Label2->caption(), std::string("共享标题"));
             form.Edit1->setText(QStringLiteral("说了没保存"));
-            std::ofstream(hold).put('\n');
+            share.hold(true);
             form.RzButton1Click();
             QTRY_COMPARE_WITH_TIMEOUT(answerer.seen.size(), std::size_t(1), 15000);
-            fs::remove(hold);
+            share.hold(false);
             const QString text = answerer.seen[0].text;
             // Time for the save to land, had it gone on.
             QTest::qWait(3000);
             if (text.contains(QStringLiteral("本机没有保存任何设置")))
-                QCOMPARE(readFile(source / "opt.ini"), before);
+                QCOMPARE(readFile(share.source() / "opt.ini"), before);
             else
                 QVERIFY2(text.contains(QStringLiteral("可能已经保存")), qPrintable(text));
         }
-        for (const fs::directory_entry& entry : fs::directory_iterator(source))
+        for (const fs::directory_entry& entry : fs::directory_iterator(share.source()))
             QVERIFY2(entry.path().filename().string().find(".new-") == std::string::npos, entry.path().c_str());
-        share.terminate();
-        QVERIFY(share.waitForFinished());
+    }
+
+    // The share's disk fails as the board starts, then is mended: the picture's copy that failed is
+    // made at a later look, though the picture has not changed.
+    void aPictureCopyThatFailedIsMadeLater()
+    {
+        const SharedBoard board;
+        writePicture(SharedFolder::picture(), Qt::green);
+        SlowShare share;
+        share.fail(true);
+        if (!share.start())
+            QSKIP("no file system may be mounted here");
+        MessageBoxAnswerer answerer;
+        TForm1 form;
+        form.show();
+        lookTwice(form);
+        QVERIFY(!fs::exists(copyFolder() / u8"背景.png"));
+        share.fail(false);
+        lookTwice(form);
+        QCOMPARE(readFile(copyFolder() / u8"背景.png"), readFile(share.source() / u8"背景.png"));
+        QVERIFY(answerer.seen.empty());
     }
 #endif
 

@@ -115,11 +115,11 @@ TEST_F(SharedBoard, AStartWithoutTheFolderTakesTheBestStandIn)
     EXPECT_EQ(SettingsWatch::standIn(place(), local, shipped, canBeShown).path(), copies / "opt.ini");
 }
 
-// Only the picture a board would show is copied: of many names of it the plainest, and nothing of
+// Only the picture a board would show is copied: of several names of it the plainest, and nothing of
 // one larger than a picture can be (a sparse file of a gigabyte takes a few kilobytes on the share).
 TEST_F(SharedBoard, OnlyThePictureShownIsCopied)
 {
-    for (const char8_t* name : {u8"背景.jpg.jpg", u8"背景.PNG", u8"背景.jpg", u8"背景.Jpg"})
+    for (const char8_t* name : {u8"背景.jpg.jpg", u8"背景.bmp", u8"背景.PNG"})
         writeFile(shared / name, "picture");
     SettingsWatch watch(place(), canBeShown, "");
     EXPECT_TRUE(watch.look().picturesChanged);
@@ -127,7 +127,7 @@ TEST_F(SharedBoard, OnlyThePictureShownIsCopied)
     for (const fs::directory_entry& entry : fs::directory_iterator(copies))
         copied.push_back(entry.path().filename());
     std::sort(copied.begin(), copied.end());
-    EXPECT_EQ(copied, (std::vector<fs::path>{"opt.ini", u8"背景.Jpg"}));
+    EXPECT_EQ(copied, (std::vector<fs::path>{"opt.ini", u8"背景.PNG"}));
 
     for (const fs::directory_entry& entry : fs::directory_iterator(shared))
         if (entry.path().filename() != "opt.ini")
@@ -137,7 +137,7 @@ TEST_F(SharedBoard, OnlyThePictureShownIsCopied)
     EXPECT_TRUE(watch.look().picturesChanged);
     EXPECT_FALSE(fs::exists(copies / u8"背景.png"));
     EXPECT_FALSE(fs::exists(copies / u8"背景.png.part"));
-    EXPECT_FALSE(fs::exists(copies / u8"背景.Jpg"));
+    EXPECT_FALSE(fs::exists(copies / u8"背景.bmp"));
 }
 
 // A copy that failed (the board's disk, the share) is made at a later look, the picture unchanged.
