@@ -118,9 +118,12 @@ void SettingsFollower::lookHere()
     try {
         seen = watch->look();
     } catch (const std::exception& error) {
-        qCWarning(lcCountdown, "The settings could not be looked at (%s)", error.what());
+        // Once, not at each look.
+        if (error.what() != std::exchange(lastLookFailure, error.what()))
+            qCWarning(lcCountdown, "The settings could not be looked at (%s)", error.what());
         return;
     }
+    lastLookFailure.clear();
     if (seen.settings || seen.unusable || seen.picturesChanged)
         QMetaObject::invokeMethod(
             this, [this, seen = std::move(seen)] { take(seen); }, Qt::QueuedConnection);

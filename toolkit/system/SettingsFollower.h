@@ -87,6 +87,7 @@ private:
     std::shared_ptr<SettingsWatch> watch;
     QTimer lookTimer; // while no tick comes
     int secondsSinceLook = 0;
+    std::string lastLookFailure; // of the window thread's looks
     bool startTookFirstLook = false;
     int saves = 0;
     std::function<void(SaveResult)> saveDone;
