@@ -77,13 +77,15 @@ QImage decodeFile(const std::filesystem::path& name, const QSize& size, const Ba
     return decoder(buffer, size, stop);
 }
 
-// The picture at an eighth of its size, smoothly: a few hundred kilobytes at 4K.
+// The picture at an eighth of its size: a few hundred kilobytes at 4K. Drawn in bands as the
+// repaints are, not by QImage::scaled, whose smooth scaling of a large picture starts Qt's thread
+// pool, and with it a wake-up of each of its threads 30 s later.
 QImage previewOf(const QImage& picture)
 {
     if (picture.isNull())
         return QImage();
-    return picture.scaled(std::max(1, picture.width() / 8), std::max(1, picture.height() / 8), Qt::IgnoreAspectRatio,
-                          Qt::SmoothTransformation);
+    const QSize size(std::max(1, picture.width() / 8), std::max(1, picture.height() / 8));
+    return scaledRows(picture, size, 0, size.height());
 }
 
 std::string fileNameOf(const std::filesystem::path& name)
