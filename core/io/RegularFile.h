@@ -21,4 +21,15 @@ struct Contents {
 // further than it.
 Contents read(const std::filesystem::path& path, std::size_t limit);
 
+struct Opened {
+    int descriptor = -1; // the C library's, the caller's to close
+    FileProblem problem = FileProblem::None;
+};
+
+// The same file opened for reading, as read() finds it, and not read: for a reader that takes it
+// a piece at a time (a photo of many megabytes). TooLarge where its size passes the limit.
+Opened open(const std::filesystem::path& path, std::size_t limit);
+// Closes a descriptor that open() gave, where nothing took it over.
+void close(int descriptor);
+
 } // namespace regularfile

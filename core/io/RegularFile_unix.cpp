@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace regularfile {
 
 namespace {
@@ -16,7 +18,7 @@ public:
     ~Descriptor()
     {
         if (value >= 0)
-            close(value);
+            ::close(value);
     }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
@@ -31,22 +33,36 @@ Contents failed(FileProblem problem)
 
 } // namespace
 
-Contents read(const std::filesystem::path& path, std::size_t limit)
+Opened open(const std::filesystem::path& path, std::size_t limit)
 {
     // Without O_NONBLOCK, opening a FIFO waits for a writer.
-    const Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.value < 0) {
         if (errno == ENOENT || errno == ENOTDIR)
-            return failed(FileProblem::Missing);
+            return Opened{-1, FileProblem::Missing};
         const FileProblem problem = fileproblem::lastSystemError();
-        return failed(problem == FileProblem::Other ? FileProblem::NotAFile : problem);
+        return Opened{-1, problem == FileProblem::Other ? FileProblem::NotAFile : problem};
     }
     struct stat status {};
     if (fstat(file.value, &status) != 0 || !S_ISREG(status.st_mode))
-        return failed(FileProblem::NotAFile);
+        return Opened{-1, FileProblem::NotAFile};
     // Refused unread: on a slow share even reading up to the limit takes its time.
     if (static_cast<std::uintmax_t>(status.st_size) > limit)
-        return failed(FileProblem::TooLarge);
+        return Opened{-1, FileProblem::TooLarge};
+    return Opened{std::exchange(file.value, -1), FileProblem::None};
+}
+
+void close(int descriptor)
+{
+    ::close(descriptor);
+}
+
+Contents read(const std::filesystem::path& path, std::size_t limit)
+{
+    const Opened opened = open(path, limit);
+    if (opened.problem != FileProblem::None)
+        return failed(opened.problem);
+    const Descriptor file(opened.descriptor);
     Contents contents;
     char buffer[16384];
     for (;;) {

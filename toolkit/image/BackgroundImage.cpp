@@ -8,12 +8,13 @@
 #include "toolkit/kernel/Logging.h"
 
 #include <QBackingStore>
-#include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <utility>
 
@@ -24,6 +25,10 @@ namespace {
 // the same pixels whichever band it is drawn in, as long as the band is as wide as the picture:
 // its steps along a row start at the band's left edge.
 constexpr int band = 64;
+
+// How long the first frame waits for its picture: ours takes some 20 ms at 1080p, 50 at 4K. Then
+// black shows until it is ready.
+constexpr std::chrono::milliseconds firstFrameLimit{250};
 
 // Rows `top` to `top + height` of `picture` stretched to `size`; black where there is no picture.
 QImage scaledRows(const QImage& picture, const QSize& size, int top, int height)
@@ -52,17 +57,19 @@ bool isBuiltIn(const std::filesystem::path& name)
 
 // The picture in the file `name`, at `size`; a null image where there is no such file: most schools
 // have no picture of their own. Throws where there is one that cannot be shown. A school's file is
-// read whole first, by its name in the system's own bytes, and no further than a picture can be.
+// opened by its name in the system's own bytes, only where it is a file no larger than a picture
+// can be, and read a piece at a time.
 QImage decodeFile(const std::filesystem::path& name, const QSize& size, const BackgroundImage::Decoder& decoder,
                   const std::stop_token& stop)
 {
+    QFile file;
     if (isBuiltIn(name)) {
-        QFile file(QString::fromStdString(pathtext::utf8(name)));
+        file.setFileName(QString::fromStdString(pathtext::utf8(name)));
         file.open(QIODevice::ReadOnly);
         return decoder(file, size, stop);
     }
-    regularfile::Contents contents = regularfile::read(name, schoolpicturename::maxBytes);
-    switch (contents.problem) {
+    const regularfile::Opened opened = regularfile::open(name, schoolpicturename::maxBytes);
+    switch (opened.problem) {
     case FileProblem::None: break;
     case FileProblem::Missing: return QImage();
     case FileProblem::NotAFile: throw PictureRefused(PictureRefusal::NotAFile);
@@ -70,11 +77,11 @@ QImage decodeFile(const std::filesystem::path& name, const QSize& size, const Ba
     case FileProblem::NoPermission: throw PictureRefused(PictureRefusal::CannotOpen, "Permission denied");
     default: throw PictureRefused(PictureRefusal::CannotOpen, "it cannot be read");
     }
-    QByteArray bytes = QByteArray::fromStdString(contents.bytes);
-    contents.bytes = std::string();
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    return decoder(buffer, size, stop);
+    if (!file.open(opened.descriptor, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        regularfile::close(opened.descriptor);
+        throw PictureRefused(PictureRefusal::CannotOpen, file.errorString().toStdString());
+    }
+    return decoder(file, size, stop);
 }
 
 // The picture at an eighth of its size: a few hundred kilobytes at 4K. Drawn in bands as the
@@ -231,8 +238,11 @@ PictureInUse BackgroundImage::pictureInUse() const
 }
 
 // The picture to draw from; none while it is decoded, beside this thread, after it was let go.
+// With nothing at all to show yet (the first frame), the picture is waited for a moment.
 const QImage* BackgroundImage::decodedPicture()
 {
+    if (!decoded && decoding && preview.isNull() && worker.waitUntilIdle(firstFrameLimit))
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     if (!decoded) {
         if (!decoding)
             startDecoding();

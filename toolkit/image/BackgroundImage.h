@@ -20,8 +20,9 @@
 // `pictures` (JPEG, PNG or BMP files; the last of them the built-in one, from Qt's resources) that
 // can be decoded, black where none can. Pictures are decoded beside the window's thread, never on
 // it (a worker), so that no file of the school's holds up a frame or a second of the countdown:
-// until the first is ready black shows, and while a picture let go is decoded again, the parts
-// to repaint are drawn from a small copy of it, and drawn sharp once it is back.
+// the first frame waits for the first picture only a moment (ours is ready by then), black shows
+// until it is ready, and while a picture let go is decoded again, or a new one is, the parts to
+// repaint are drawn from a small copy of the one shown, and drawn sharp once a picture is back.
 // No stretched copy of the whole picture is kept: each repaint scales the rows it needs from the
 // decoded picture, a band of rows at a time. The rows behind one widget that is repainted again
 // and again (the countdown) are kept, any others let go band by band, and once a repaint needs

@@ -2,7 +2,6 @@
 
 #include "toolkit/kernel/Logging.h"
 
-#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -26,6 +25,7 @@ struct Worker::State {
     std::mutex mutex;
     std::condition_variable wake;
     std::condition_variable ended;
+    std::condition_variable idle;
     QObject* context; // none once the worker goes
     std::deque<Entry> jobs;
     std::stop_source running; // the running task's
@@ -75,6 +75,12 @@ bool Worker::isBusy() const
 {
     const std::lock_guard lock(state->mutex);
     return state->taskRunning || !state->jobs.empty();
+}
+
+bool Worker::waitUntilIdle(std::chrono::milliseconds limit)
+{
+    std::unique_lock lock(state->mutex);
+    return state->idle.wait_for(lock, limit, [this] { return !state->taskRunning && state->jobs.empty(); });
 }
 
 void Worker::post(Job job)
@@ -132,6 +138,8 @@ void Worker::serve(const std::shared_ptr<State>& state)
                 },
                 Qt::QueuedConnection);
         }
+        if (state->jobs.empty())
+            state->idle.notify_all();
     }
     state->finished = true;
     state->ended.notify_all();

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <stop_token>
@@ -40,6 +41,10 @@ public:
     // Whether a task given is waiting or running: an owner that looks again and again gives no
     // new look while one is held up.
     bool isBusy() const;
+
+    // Waits up to `limit` for the tasks given to end, their results then waiting as queued calls:
+    // for a start that has nothing to show without the result, never while the display runs.
+    bool waitUntilIdle(std::chrono::milliseconds limit);
 
 private:
     using Job = std::function<std::function<void()>(const std::stop_token&)>;

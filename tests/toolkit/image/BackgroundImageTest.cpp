@@ -252,7 +252,9 @@ private slots:
         QImage painted(size, QImage::Format_RGB32);
         painted.fill(Qt::magenta);
         // render() puts the region's top left corner at the offset given.
-        background.render(&painted, areas.boundingRect().topLeft(), areas, QWidget::DrawChildren);
+        renderSettled(background, [&] {
+            background.render(&painted, areas.boundingRect().topLeft(), areas, QWidget::DrawChildren);
+        });
         for (int y = 0; y < painted.height(); ++y) {
             for (int x = 0; x < painted.width(); ++x) {
                 const QRgb expected = areas.contains(QPoint(x, y)) ? whole.pixel(x, y) : QColor(Qt::magenta).rgb();
