@@ -28,7 +28,7 @@ constexpr int band = 64;
 
 // How long the first frame waits for its picture: ours takes some 20 ms at 1080p, 50 at 4K. Then
 // black shows until it is ready.
-constexpr std::chrono::milliseconds firstFrameLimit{250};
+constexpr std::chrono::milliseconds firstFrameLimit{150};
 
 // Rows `top` to `top + height` of `picture` stretched to `size`; black where there is no picture.
 QImage scaledRows(const QImage& picture, const QSize& size, int top, int height)
