@@ -218,6 +218,7 @@ void BackgroundImage::choose(Decoded&& picture)
         update();
     } else if (!drawnFromPreview.isEmpty()) {
         update(drawnFromPreview);
+        toDrawSharp += drawnFromPreview;
     }
     drawnFromPreview = QRegion();
     if (onPictureInUseChanged)
@@ -330,6 +331,7 @@ void BackgroundImage::paintWhole(QPainter& painter)
 {
     const QRect keep = bandsBehind(keptFor);
     kept = Rows();
+    toDrawSharp = QRegion();
     const QImage* picture = decodedPicture();
     for (int top = 0; top < preparedSize.height(); top += band) {
         const QRect rows(0, top, preparedSize.width(), std::min(band, preparedSize.height() - top));
@@ -369,7 +371,9 @@ void BackgroundImage::paintEvent(QPaintEvent* event)
             pictureNeeded = true;
         }
     }
-    // Until a repaint reaches past the kept rows, the decoded picture is not needed.
-    if (!pictureNeeded)
+    // Until a repaint reaches past the kept rows, the decoded picture is not needed, unless parts
+    // drawn from the preview are still to be drawn sharp (a tick may come before their repaint).
+    toDrawSharp -= event->region();
+    if (!pictureNeeded && toDrawSharp.isEmpty())
         decoded.reset();
 }

@@ -110,6 +110,7 @@ private:
     std::optional<Decoded> decoded;
     QImage preview;           // of the picture shown, for repaints while it is decoded again
     QRegion drawnFromPreview; // drawn sharp once the picture is back
+    QRegion toDrawSharp;      // asked for then, and not yet repainted
     std::optional<Source> shown;
     std::optional<Source> chosen;   // the file the decoding found; none while it looks
     std::optional<Refusal> refusal; // the school's picture it passed over
