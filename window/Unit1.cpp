@@ -639,14 +639,10 @@ void TForm1::saveToSharedFolder()
     RzButton1->setEnabled(false);
     follower->saveShared(valuesToSave(), [this](const SettingsFollower::SaveResult& result) {
         RzButton1->setEnabled(true);
-        const std::filesystem::path& folder = follower->place().sharedFolder();
-        using Outcome = SettingsFollower::SaveResult::Outcome;
-        switch (result.outcome) {
-        case Outcome::Saved: savedAndClosing(); break;
-        case Outcome::Refused: inform(settingsadvice::sharedSaveFailure(result.problem, folder)); break;
-        case Outcome::NotAnswered: inform(settingsadvice::sharedSaveFailure(std::nullopt, folder)); break;
-        case Outcome::MayHaveLanded: inform(settingsadvice::sharedSaveUnsure(folder)); break;
-        }
+        if (result.outcome == SettingsFollower::SaveResult::Outcome::Saved)
+            savedAndClosing();
+        else
+            inform(follower->failureText(result));
     });
 }
 

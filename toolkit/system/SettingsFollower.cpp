@@ -3,6 +3,7 @@
 #include "core/countdown/Countdown.h"
 #include "core/io/PathText.h"
 #include "core/settings/FileWriteError.h"
+#include "core/settings/SettingsAdvice.h"
 #include "core/settings/SettingsFile.h"
 #include "core/settings/SettingsKeys.h"
 #include "core/text/ConvertError.h"
@@ -153,6 +154,15 @@ void SettingsFollower::saveShared(ProfileFile::Values values, std::function<void
                 gate = saveGate](const std::stop_token&) { return save(place, values, *gate); },
                [this, number](const SaveResult& result) { saved(number, result); });
     saveTimer.start(saveLimit);
+}
+
+std::string SettingsFollower::failureText(const SaveResult& result) const
+{
+    switch (result.outcome) {
+    case SaveResult::Outcome::Refused: return settingsadvice::sharedSaveFailure(result.problem, place().sharedFolder());
+    case SaveResult::Outcome::MayHaveLanded: return settingsadvice::sharedSaveUnsure(place().sharedFolder());
+    default: return settingsadvice::sharedSaveFailure(std::nullopt, place().sharedFolder());
+    }
 }
 
 // A save that has not begun to replace the file by now never does; one that has may land.

@@ -62,6 +62,8 @@ public:
     // Writes `values` to the shared settings file, off the window's thread. A link in the folder
     // is not followed: what it points to is outside it.
     void saveShared(ProfileFile::Values values, std::function<void(SaveResult)> done);
+    // What the user is told of a save that was not made, or may not have been.
+    std::string failureText(const SaveResult& result) const;
 
     std::function<void(const Settings&)> onChanged;
     // The local file edited by hand into settings that cannot be applied; once for each such edit.
