@@ -74,6 +74,26 @@ bool isSchools(QIODevice& source)
     return !file || !file->fileName().startsWith(QLatin1Char(':'));
 }
 
+// A 320 × 400 window that the background of `files` fills, keeping the rows behind a countdown
+// near its top, shown.
+struct ShownBackground {
+    explicit ShownBackground(std::vector<std::filesystem::path> files,
+                             BackgroundImage::Decoder decoder = picturedecoder::decode)
+        : background(std::move(files), &window, std::move(decoder)), countdown(&window)
+    {
+        window.setWindowFlags(Qt::FramelessWindowHint);
+        window.resize(320, 400);
+        background.resize(window.size());
+        countdown.setGeometry(100, 20, 50, 30);
+        background.keepRowsBehind(&countdown);
+        window.show();
+    }
+
+    QWidget window;
+    BackgroundImage background;
+    QWidget countdown;
+};
+
 // A decoder whose school's picture waits until it is let go, or until the decoding is called off.
 class HeldDecoder {
 public:
@@ -195,15 +215,9 @@ private slots:
             }
             return held(source, atLeast, std::move(stop));
         };
-        QWidget window;
-        window.setWindowFlags(Qt::FramelessWindowHint);
-        window.resize(320, 400);
-        BackgroundImage background({school, ":/background.jpg"}, &window, decoder);
-        background.resize(window.size());
-        QWidget countdown(&window);
-        countdown.setGeometry(100, 20, 50, 30);
-        background.keepRowsBehind(&countdown);
-        window.show();
+        ShownBackground shown({school, ":/background.jpg"}, decoder);
+        QWidget& window = shown.window;
+        BackgroundImage& background = shown.background;
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QImage expected = stretchedInOnePiece(QString::fromStdU16String(school.u16string()), window.size(), 1);
         QTRY_COMPARE(firstDifference(onScreen(window), expected), QString());
@@ -320,15 +334,9 @@ private slots:
         const std::filesystem::path path = folder / "picture.jpg";
         writeStripes(path, Qt::red, Qt::darkRed);
         const QString file = QString::fromStdU16String(path.u16string());
-        QWidget window;
-        window.setWindowFlags(Qt::FramelessWindowHint);
-        window.resize(320, 400);
-        BackgroundImage background({path}, &window);
-        background.resize(window.size());
-        QWidget countdown(&window);
-        countdown.setGeometry(100, 20, 50, 30);
-        background.keepRowsBehind(&countdown);
-        window.show();
+        ShownBackground onWindow({path});
+        QWidget& window = onWindow.window;
+        BackgroundImage& background = onWindow.background;
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const auto shown = [&] { return onScreen(window); };
         QTRY_COMPARE(firstDifference(shown(), stretchedInOnePiece(file, window.size(), 1)), QString());
