@@ -136,8 +136,7 @@ bool SettingsWatch::copyPicture(const std::vector<Picture>& shared)
     fs::create_directory(folder, error);
     const auto shown = std::find_if(shared.begin(), shared.end(), [](const Picture& picture) {
         std::error_code notFile;
-        return !picture.stamp.folder && picture.stamp.size <= schoolpicturename::maxBytes &&
-            fs::is_regular_file(picture.path, notFile);
+        return picture.stamp.size <= schoolpicturename::maxBytes && fs::is_regular_file(picture.path, notFile);
     });
     bool changed = false;
     for (const fs::path& copied : schoolpicturename::inFolder(folder)) {
