@@ -2,6 +2,7 @@
 #include "core/time/Clock.h"
 #include "core/countdown/Countdown.h"
 #include "core/countdown/EndMomentReader.h"
+#include "core/settings/Settings.h"
 #include "core/settings/SettingsFile.h"
 #include "core/settings/SettingsKeys.h"
 
@@ -58,9 +59,8 @@ BENCHMARK(tickComputation);
 void settingsRead(benchmark::State& state)
 {
     const SettingsFolder folder;
-    const SettingsFile settings(folder.path());
     for (auto _ : state)
-        benchmark::DoNotOptimize(settings.read(key::endTime));
+        benchmark::DoNotOptimize(Settings::fromFile(folder.path())->read(key::endTime));
 }
 BENCHMARK(settingsRead);
 

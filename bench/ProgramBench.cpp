@@ -4,6 +4,7 @@
 //   program-bench PROGRAM SECONDS STARTS [WINE...]
 // WINE: the command that runs PROGRAM, a Windows program, under Wine; the processor time of Wine's
 // server, which does much of a Windows program's work, then counts as the program's own.
+#include "core/settings/Settings.h"
 #include "core/settings/SettingsFile.h"
 #include "core/settings/SettingsKeys.h"
 
@@ -62,7 +63,7 @@ struct Bands {
 
 Bands bandsOf(const std::filesystem::path& program, const QSize& screen)
 {
-    const SettingsFile settings(program.parent_path() / "zy" / "opt.ini");
+    const Settings settings = Settings::fromFile(program.parent_path() / "zy" / "opt.ini").value();
     const int titleTop = settings.readNumber(key::titleTop);
     const int titleHeight = settings.readNumber(key::titleSize) * 96 / 72;
     const int countdownTop = settings.readNumber(key::countdownTop);
@@ -234,9 +235,10 @@ double followChangedSettings(const Bands& bands)
     const QByteArray changed = qgetenv("OMBRIK_BENCH_CHANGED_SETTINGS");
     if (changed.isEmpty())
         return -1;
-    const SettingsFile settings(changed.toStdString());
+    const SettingsFile file(changed.toStdString());
     const QRect moved = bands.titleStrip.translated(0, 100);
-    settings.write({{key::titleTop, std::to_string(settings.readNumber(key::titleTop) + 100)}});
+    const std::int32_t titleTop = Settings::fromFile(file.path()).value().readNumber(key::titleTop);
+    file.write({{key::titleTop, std::to_string(titleTop + 100)}});
     const double written = realtimeMs();
     while (realtimeMs() - written < 30000) {
         if (pixelsLike(grab(moved), yellow) > 100)

@@ -1,9 +1,9 @@
 # Files built into the programs as Qt resources, under one prefix, named by their paths below BASE:
-#   add_qt_resources(<target> <name> PREFIX <prefix> BASE <folder> FILES <file>...)
+#   ombrik_add_qt_resources(<target> <name> PREFIX <prefix> BASE <folder> FILES <file>...)
 # <target> is a program, or a library whose programs all get them. Written for Qt 5.15 and Qt 6
 # alike: rcc's output goes into the programs as an object library, since a static library's linker
 # would drop it, nothing referring to it.
-function(add_qt_resources target name)
+function(ombrik_add_qt_resources target name)
   cmake_parse_arguments(PARSE_ARGV 2 resource "" "PREFIX;BASE" "FILES")
   set(entries "")
   foreach(file IN LISTS resource_FILES)

@@ -1,15 +1,15 @@
 # Qt Test programs run headless on Qt's offscreen platform, one program per test class, since a
 # class that ends the application must end its own process. Built for Windows, they run under Wine
 # with Qt's Windows platform (cmake/WineTests.cmake).
-#   add_qt_test(<name> <library> [ON_X | ON_TWO_MONITORS])
+#   ombrik_add_qt_test(<name> <library> [ON_X | ON_TWO_MONITORS])
 # ON_X: on Linux, on an X server of its own instead (one without a window manager, as where a box
 # is placed matters; Qt's offscreen platform places boxes where X would not). ON_TWO_MONITORS: on
 # one whose screen two monitors share (tools/with-display.sh --two-monitors).
-function(add_qt_test name library)
+function(ombrik_add_qt_test name library)
   cmake_parse_arguments(PARSE_ARGV 2 test "ON_X;ON_TWO_MONITORS" "" "")
-  add_qt_test_program(${name} ${library})
+  ombrik_add_qt_test_program(${name} ${library})
   if(WIN32)
-    add_wine_test(${name} ${name})
+    ombrik_add_wine_test(${name} ${name})
     # Under Wine a week of ticks takes minutes, past Qt Test's own limit for one test function
     # (five minutes): CTest's limit holds instead.
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT QTEST_FUNCTION_TIMEOUT=600000)
@@ -31,7 +31,7 @@ function(add_qt_test name library)
 endfunction()
 
 # The program alone, for tests that run it their own way.
-function(add_qt_test_program name library)
+function(ombrik_add_qt_test_program name library)
   add_executable(${name} ${name}.cpp)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)

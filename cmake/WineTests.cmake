@@ -27,9 +27,9 @@ add_test(NAME WinePrefix
 set_tests_properties(WinePrefix PROPERTIES FIXTURES_SETUP wine-prefix LABELS wine-${OMBRIK_WINE_KIND}
                      ENVIRONMENT "${OMBRIK_WINE_ENVIRONMENT}")
 
-#   add_wine_test(<name> <program target> [COMMAND command...] [ARGUMENTS arguments...])
+#   ombrik_add_wine_test(<name> <program target> [COMMAND command...] [ARGUMENTS arguments...])
 # COMMAND runs a Windows program given after it, and its arguments; tools/wine.sh where none is given.
-function(add_wine_test name program)
+function(ombrik_add_wine_test name program)
   cmake_parse_arguments(PARSE_ARGV 2 test "" "" "COMMAND;ARGUMENTS")
   if(NOT test_COMMAND)
     set(test_COMMAND ${PROJECT_SOURCE_DIR}/tools/wine.sh ${OMBRIK_WINE})

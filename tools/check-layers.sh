@@ -12,7 +12,7 @@ floor_of() {
   core/time | core/image) echo 2 ;;
   core/countdown | core/settings) echo 3 ;;
   toolkit/kernel) echo 4 ;;
-  toolkit/text | toolkit/image | toolkit/system | toolkit/dialogs) echo 5 ;;
+  toolkit/text | toolkit/image | toolkit/system | toolkit/dialogs | toolkit/settings) echo 5 ;;
   toolkit/widgets) echo 6 ;;
   toolkit/application) echo 7 ;;
   window) echo 8 ;;

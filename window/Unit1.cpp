@@ -13,6 +13,7 @@
 #include "core/text/Text.h"
 #include "toolkit/application/Application.h"
 #include "toolkit/widgets/ColorValue.h"
+#include "toolkit/widgets/KeyEditor.h"
 #include "toolkit/image/ImageIconEngine.h"
 #include "toolkit/dialogs/MessageDialog.h"
 #include "toolkit/dialogs/ReportGate.h"
@@ -42,18 +43,25 @@ QLabel* panelLabel(const char* caption, QRect geometry, QWidget* parent)
     return label;
 }
 
-LineEdit* edit(QRect geometry, QWidget* parent)
+// Each control carries its name, by which the table of the keys finds a key's editor.
+template <typename Control>
+Control* placed(const char* name, Control* control, QRect geometry)
 {
-    auto* line = new LineEdit(parent);
-    line->setGeometry(geometry);
+    control->setObjectName(QLatin1String(name));
+    control->setGeometry(geometry);
+    return control;
+}
+
+LineEdit* edit(const char* name, QRect geometry, QWidget* parent)
+{
+    auto* line = placed(name, new LineEdit(parent), geometry);
     return line;
 }
 
-Spinner* spinner(QRect geometry, QWidget* parent)
+Spinner* spinner(const char* name, QRect geometry, QWidget* parent)
 {
-    auto* spin = new Spinner(parent);
+    auto* spin = placed(name, new Spinner(parent), geometry);
     spin->setIncrement(5);
-    spin->setGeometry(geometry);
     return spin;
 }
 
@@ -66,13 +74,6 @@ void dropRestOnFailure(Steps&& steps) noexcept
     try {
         steps();
     } catch (...) {}
-}
-
-template <typename Control>
-Control* placed(Control* control, QRect geometry)
-{
-    control->setGeometry(geometry);
-    return control;
 }
 
 // An empty face leaves the label's face as it is; a longer one takes effect in its first 31 bytes.
@@ -103,102 +104,6 @@ void inform(const std::string& text)
     messagedialog::inform(Application::title(), text);
 }
 
-std::string numberText(std::int32_t value)
-{
-    return std::to_string(value);
-}
-
-// One editor of the panel and its key: how the start fills it from the file, and what a save
-// writes from it. The rows stand in the order a save writes the keys; the start fills the
-// editors in another order (`loadingPlace`), and where loading stops at a bad value, which
-// editors keep their first values depends on it.
-struct EditorKey {
-    const char* key;
-    int loadingPlace;
-    void (*load)(TForm1& form, const Settings& settings, const DateTimeFormat& forms);
-    std::string (*value)(const TForm1& form, const DateTimeFormat& forms);
-};
-
-const std::array<EditorKey, 12>& editorKeys()
-{
-    static const std::array<EditorKey, 12> rows{{
-        {keys::titleText, 0,
-         [](TForm1& form, const Settings& settings, const DateTimeFormat&) {
-             form.Edit1->setText(QString::fromStdString(settings.read(keys::titleText)));
-         },
-         [](const TForm1& form, const DateTimeFormat&) { return text::trim(form.Edit1->text().toStdString()); }},
-        {keys::titleSize, 1,
-         [](TForm1& form, const Settings& settings, const DateTimeFormat&) {
-             form.RzSpinner1->setValue(settings.readNumber(keys::titleSize));
-         },
-         [](const TForm1& form, const DateTimeFormat&) { return numberText(form.RzSpinner1->value()); }},
-        {keys::titleColor, 5,
-         [](TForm1& form, const Settings& settings, const DateTimeFormat&) {
-             form.RzColorEdit1->setSelectedColor(settings.readNumber(keys::titleColor));
-         },
-         [](const TForm1& form, const DateTimeFormat&) { return numberText(form.RzColorEdit1->selectedColor()); }},
-        {keys::titleFontName, 7,
-         [](TForm1& form, const Settings& settings, const DateTimeFormat&) {
-             form.RzFontComboBox1->setFontName(settings.read(keys::titleFontName));
-         },
-         [](const TForm1& form, const DateTimeFormat&) { return form.RzFontComboBox1->fontName(); }},
-        {keys::titleTop, 2,
-         [](TForm1& form, const Settings& settings, const DateTimeFormat&) {
-             form.RzSpinner3->setValue(settings.readNumber(keys::titleTop));
-         },
-         [](const TForm1& form, const DateTimeFormat&) { return numberText(form.RzSpinner3->value()); }},
-        {keys::countdownSize, 3,
-         [](TForm1& form, const Settings& settings, const DateTimeFormat&) {
-             form.RzSpinner2->setValue(settings.readNumber(keys::countdownSize));
-         },
-         [](const TForm1& form, const DateTimeFormat&) { return numberText(form.RzSpinner2->value()); }},
-        {keys::countdownColor, 6,
-         [](TForm1& form, const Settings& settings, const DateTimeFormat&) {
-             form.RzColorEdit2->setSelectedColor(settings.readNumber(keys::countdownColor));
-         },
-         [](const TForm1& form, const DateTimeFormat&) { return numberText(form.RzColorEdit2->selectedColor()); }},
-        {keys::countdownFontName, 8,
-         [](TForm1& form, const Settings& settings, const DateTimeFormat&) {
-             form.RzFontComboBox2->setFontName(settings.read(keys::countdownFontName));
-         },
-         [](const TForm1& form, const DateTimeFormat&) { return form.RzFontComboBox2->fontName(); }},
-        {keys::countdownTop, 4,
-         [](TForm1& form, const Settings& settings, const DateTimeFormat&) {
-             form.RzSpinner4->setValue(settings.readNumber(keys::countdownTop));
-         },
-         [](const TForm1& form, const DateTimeFormat&) { return numberText(form.RzSpinner4->value()); }},
-        {keys::endText, 9,
-         [](TForm1& form, const Settings& settings, const DateTimeFormat&) {
-             form.Edit2->setText(QString::fromStdString(settings.read(keys::endText)));
-         },
-         [](const TForm1& form, const DateTimeFormat&) { return text::trim(form.Edit2->text().toStdString()); }},
-        {keys::endDate, 10,
-         [](TForm1& form, const Settings& settings, const DateTimeFormat& forms) {
-             form.DateTimePicker1->setDate(forms.readDate(settings.read(keys::endDate)));
-         },
-         [](const TForm1& form, const DateTimeFormat& forms) {
-             return forms.formatDate(form.DateTimePicker1->value());
-         }},
-        {keys::endTime, 11,
-         [](TForm1& form, const Settings& settings, const DateTimeFormat& forms) {
-             form.DateTimePicker2->setTime(forms.readTime(settings.read(keys::endTime)));
-         },
-         [](const TForm1& form, const DateTimeFormat& forms) {
-             return forms.formatTime(form.DateTimePicker2->value());
-         }},
-    }};
-    return rows;
-}
-
-// The rows of editorKeys() in the order the start fills the editors.
-std::array<const EditorKey*, 12> inLoadingOrder()
-{
-    std::array<const EditorKey*, 12> order{};
-    for (const EditorKey& row : editorKeys())
-        order.at(static_cast<std::size_t>(row.loadingPlace)) = &row;
-    return order;
-}
-
 } // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
@@ -226,6 +131,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     tickReports = new ReportGate(
         this, [](const std::string& text) { messagedialog::reportError(Application::title(), text); });
     settingsReports = new ReportGate(this, [](const std::string& text) { inform(text); });
+    createFollower();
 
     new ScreenFiller(this);
     Image1->prepare(size());
@@ -285,15 +191,15 @@ void TForm1::createTitleGroup()
         QStringLiteral("标题设置 （也可以将标题内容清空 直接将标题文字用图片处理软件做到背景图图片上）"), GroupBox1);
     GroupBox2->setGeometry(1, 14, 671, 90);
     Label3 = panelLabel("内容： ", {16, 28, 63, 13}, GroupBox2);
-    Edit1 = edit({52, 24, 610, 19}, GroupBox2);
+    Edit1 = edit("Edit1", {52, 24, 610, 19}, GroupBox2);
     Label4 = panelLabel("大小： ", {16, 60, 63, 13}, GroupBox2);
-    RzSpinner1 = spinner({55, 56, 85, 21}, GroupBox2);
+    RzSpinner1 = spinner("RzSpinner1", {55, 56, 85, 21}, GroupBox2);
     Label6 = panelLabel("颜色： ", {153, 60, 40, 13}, GroupBox2);
-    RzColorEdit1 = placed(new ColorEdit(GroupBox2), {190, 57, 91, 19});
+    RzColorEdit1 = placed("RzColorEdit1", new ColorEdit(GroupBox2), {190, 57, 91, 19});
     Label5 = panelLabel("字体： ", {291, 60, 42, 13}, GroupBox2);
-    RzFontComboBox1 = placed(new FontComboBox(GroupBox2), {326, 55, 145, 22});
+    RzFontComboBox1 = placed("RzFontComboBox1", new FontComboBox(GroupBox2), {326, 55, 145, 22});
     Label12 = panelLabel("距离顶部位置： ", {475, 60, 97, 13}, GroupBox2);
-    RzSpinner3 = spinner({576, 56, 85, 21}, GroupBox2);
+    RzSpinner3 = spinner("RzSpinner3", {576, 56, 85, 21}, GroupBox2);
     RzSpinner3->onChanging = [this](Spinner& sender, int newValue, bool& allowChange) {
         RzSpinner3Changing(sender, newValue, allowChange);
     };
@@ -304,13 +210,13 @@ void TForm1::createCountdownGroup()
     GroupBox3 = new GroupBox(QStringLiteral("倒计时设置"), GroupBox1);
     GroupBox3->setGeometry(1, 104, 671, 52);
     Label8 = panelLabel("大小： ", {16, 21, 39, 13}, GroupBox3);
-    RzSpinner2 = spinner({54, 17, 85, 21}, GroupBox3);
+    RzSpinner2 = spinner("RzSpinner2", {54, 17, 85, 21}, GroupBox3);
     Label10 = panelLabel("颜色： ", {152, 21, 38, 13}, GroupBox3);
-    RzColorEdit2 = placed(new ColorEdit(GroupBox3), {190, 18, 89, 19});
+    RzColorEdit2 = placed("RzColorEdit2", new ColorEdit(GroupBox3), {190, 18, 89, 19});
     Label9 = panelLabel("字体： ", {294, 21, 39, 13}, GroupBox3);
-    RzFontComboBox2 = placed(new FontComboBox(GroupBox3), {328, 16, 145, 22});
+    RzFontComboBox2 = placed("RzFontComboBox2", new FontComboBox(GroupBox3), {328, 16, 145, 22});
     Label13 = panelLabel("距离顶部位置： ", {476, 20, 97, 13}, GroupBox3);
-    RzSpinner4 = spinner({576, 17, 85, 21}, GroupBox3);
+    RzSpinner4 = spinner("RzSpinner4", {576, 17, 85, 21}, GroupBox3);
     RzSpinner4->onChanging = [this](Spinner& sender, int newValue, bool& allowChange) {
         RzSpinner4Changing(sender, newValue, allowChange);
     };
@@ -321,11 +227,13 @@ void TForm1::createOtherGroup()
     GroupBox4 = new GroupBox(QStringLiteral("其他设置"), GroupBox1);
     GroupBox4->setGeometry(1, 156, 671, 81);
     Label7 = panelLabel("结束后显示内容： ", {16, 28, 113, 13}, GroupBox4);
-    Edit2 = edit({144, 24, 513, 19}, GroupBox4);
+    Edit2 = edit("Edit2", {144, 24, 513, 19}, GroupBox4);
     Label11 = panelLabel("结束时间： ", {16, 52, 63, 13}, GroupBox4);
-    DateTimePicker1 = placed(new DateTimePicker(DateTimePicker::Kind::Date, GroupBox4), {144, 48, 97, 21});
+    DateTimePicker1 = placed("DateTimePicker1", new DateTimePicker(DateTimePicker::Kind::Date, GroupBox4),
+                             {144, 48, 97, 21});
     DateTimePicker1->setValue(datetime::encodeDate({2017, 7, 18}) + datetime::encodeTime({19, 46, 4, 0}));
-    DateTimePicker2 = placed(new DateTimePicker(DateTimePicker::Kind::Time, GroupBox4), {248, 48, 97, 21});
+    DateTimePicker2 = placed("DateTimePicker2", new DateTimePicker(DateTimePicker::Kind::Time, GroupBox4),
+                             {248, 48, 97, 21});
     DateTimePicker2->setValue(datetime::encodeDate({2017, 7, 18}));
     Label15 = panelLabel("", {360, 52, 305, 13}, GroupBox4);
     showPictureInUse();
@@ -342,9 +250,9 @@ void TForm1::showPictureInUse()
 
 void TForm1::createButtons()
 {
-    RzButton1 = placed(new HotButton(QStringLiteral("保存设置"), GroupBox1), {240, 248, 75, 25});
+    RzButton1 = placed("RzButton1", new HotButton(QStringLiteral("保存设置"), GroupBox1), {240, 248, 75, 25});
     connect(RzButton1, &QPushButton::clicked, this, &TForm1::RzButton1Click);
-    RzButton2 = placed(new HotButton(QStringLiteral("取消 | 关闭设置"), GroupBox1), {344, 248, 113, 25});
+    RzButton2 = placed("RzButton2", new HotButton(QStringLiteral("取消 | 关闭设置"), GroupBox1), {344, 248, 113, 25});
     connect(RzButton2, &QPushButton::clicked, this, &TForm1::RzButton2Click);
 }
 
@@ -402,29 +310,32 @@ void TForm1::FormKeyPress(char& key)
         Application::terminate();
 }
 
-// The settings file is read once, at the first need (the first change of size comes before the
-// window is shown): a file that cannot be read or made gives the shipped settings, and that is
-// said once, by FormShow. From then on the follower hands on its changes.
-const Settings& TForm1::storedSettings()
-{
-    if (!loadedSettings) {
-        createFollower();
-        loadedSettings = follower->startingSettings();
-        Image1->showSchoolPicturesIn(follower->place().shownPictureFolder());
-    }
-    return *loadedSettings;
-}
-
+// The settings file is read once, as the window is made: a file that cannot be read or made gives
+// the shipped settings, and that is said once, by FormShow. From then on the follower hands on its
+// changes.
 void TForm1::createFollower()
 {
     follower = new SettingsFollower(Settings::load(SettingsFile::defaultPath(), shippedSettings()), shippedSettings(),
                                     this);
+    SettingsFollower::Start start = follower->start();
+    loadedSettings = std::move(start.settings);
+    Image1->showSchoolPictures(std::move(start.pictures));
     follower->onChanged = [this](const Settings& settings) { FollowSettings(settings); };
     follower->onUnusable = [this](const Settings& settings, const std::string& key) {
         settingsReports->report(settings.contents(), settingsadvice::badValue(settings, key));
     };
-    follower->onPicturesChanged = [this] { Image1->showSchoolPicturesIn(follower->place().shownPictureFolder()); };
+    follower->onPicturesChanged = [this](const std::vector<std::filesystem::path>& pictures) {
+        Image1->showSchoolPictures(pictures);
+    };
     Timer1->onEnabledChanged = [this](bool ticking) { follower->setTicking(ticking); };
+}
+
+// The key's editor, found by its name.
+QWidget& TForm1::editorOf(const settingskeys::Key& key) const
+{
+    auto* editor = findChild<QWidget*>(QLatin1String(key.editor.data(), static_cast<int>(key.editor.size())));
+    Q_ASSERT(editor);
+    return *editor;
 }
 
 void TForm1::FormShow()
@@ -500,19 +411,20 @@ void TForm1::Action2Execute()
     Label2->setCaption(text::expandLineBreaks(settings.read(keys::titleText)));
     for (auto& [key, value] : editorValues())
         unloadedEditors.emplace(std::move(key), std::move(value));
-    const char* loading = nullptr;
+    constexpr std::array loadingOrder = keys::inLoadingOrder();
+    const keys::Key* loading = nullptr;
     try {
-        for (const EditorKey* row : inLoadingOrder()) {
-            loading = row->key;
-            row->load(*this, settings, forms);
-            unloadedEditors.erase(row->key);
+        for (const keys::Key& key : loadingOrder) {
+            loading = &key;
+            keyeditor::load(editorOf(key), key, settings.read(key.name), forms);
+            unloadedEditors.erase(std::string(key.name));
         }
     } catch (...) {
         // The load stops at the first value its editor cannot take: the report names it, and the
         // tick, failing on the same end moment, does not report it again.
-        if (loading == keys::endDate || loading == keys::endTime)
+        if (loading && keys::isEndMoment(*loading))
             tickReports->markReported(endMomentOf(settings.read(keys::endDate), settings.read(keys::endTime)));
-        inform(loading ? settingsadvice::badValue(settings, loading) : std::string(settingsadvice::loadFailed));
+        inform(loading ? settingsadvice::badValue(settings, loading->name) : std::string(settingsadvice::loadFailed));
     }
 }
 
@@ -593,8 +505,8 @@ ProfileFile::Values TForm1::editorValues() const
 {
     const DateTimeFormat& forms = DateTimeFormat::user();
     ProfileFile::Values values;
-    for (const EditorKey& row : editorKeys())
-        values.emplace_back(row.key, row.value(*this, forms));
+    for (const keys::Key& key : keys::all)
+        values.emplace_back(key.name, keyeditor::value(editorOf(key), key, forms));
     return values;
 }
 
@@ -627,44 +539,32 @@ std::optional<std::string> TForm1::endMomentRefusal() const
     return std::nullopt;
 }
 
-void TForm1::savedAndClosing()
-{
-    inform("保存成功！软件即将关闭，请重新打开。");
-    Application::terminate();
-}
-
-// Off the window's thread, which goes on ticking: the shared folder may not answer.
-void TForm1::saveToSharedFolder()
-{
-    RzButton1->setEnabled(false);
-    follower->saveShared(valuesToSave(), [this](const SettingsFollower::SaveResult& result) {
-        RzButton1->setEnabled(true);
-        if (result.outcome == SettingsFollower::SaveResult::Outcome::Saved)
-            savedAndClosing();
-        else
-            inform(follower->failureText(result));
-    });
-}
-
+// A save to the shared folder is made off the window's thread, which goes on ticking: the folder
+// may not answer.
 void TForm1::RzButton1Click()
 {
-    const std::filesystem::path path = SettingsFile::defaultPath();
     try {
         if (const std::optional<std::string> refusal = endMomentRefusal()) {
             inform(*refusal);
             return;
         }
-        if (follower->place().isShared()) {
-            saveToSharedFolder();
-            return;
-        }
-        SettingsFile(path).write(valuesToSave());
-        savedAndClosing();
-    } catch (const FileWriteError& error) {
-        inform(settingsadvice::saveFailure(error.problem(), path));
+        RzButton1->setEnabled(false);
+        follower->save(valuesToSave(), [this](const SaveResult& result) { saved(result); });
     } catch (...) {
-        inform(settingsadvice::saveFailure(FileProblem::Other, path));
+        RzButton1->setEnabled(true);
+        inform(follower->failureText(SaveResult{SaveResult::Outcome::Refused, FileProblem::Other}));
     }
+}
+
+void TForm1::saved(const SaveResult& result)
+{
+    RzButton1->setEnabled(true);
+    if (result.outcome != SaveResult::Outcome::Saved) {
+        inform(follower->failureText(result));
+        return;
+    }
+    inform("保存成功！软件即将关闭，请重新打开。");
+    Application::terminate();
 }
 
 void TForm1::undoTopPreviews()

@@ -12,7 +12,7 @@
 #include "toolkit/widgets/Label.h"
 #include "toolkit/widgets/LineEdit.h"
 #include "toolkit/system/PointerHider.h"
-#include "toolkit/system/SettingsFollower.h"
+#include "toolkit/settings/SettingsFollower.h"
 #include "toolkit/kernel/SecondTimer.h"
 #include "toolkit/widgets/Spinner.h"
 
@@ -21,7 +21,9 @@
 
 #include "core/countdown/EndMomentReader.h"
 #include "core/settings/ProfileFile.h"
+#include "core/settings/SaveResult.h"
 #include "core/settings/Settings.h"
+#include "core/settings/SettingsKeys.h"
 
 #include <map>
 #include <optional>
@@ -119,11 +121,11 @@ private:
     void setPanelTabOrder();
     void undoTopPreviews();
     void showPictureInUse();
-    const Settings& storedSettings();
+    const Settings& storedSettings() const { return *loadedSettings; }
     void createFollower();
+    QWidget& editorOf(const settingskeys::Key& key) const;
     void keepEndMoment();
-    void savedAndClosing();
-    void saveToSharedFolder();
+    void saved(const SaveResult& result);
     void tick();
     std::string tickErrorText();
     void centreLabels();
@@ -131,7 +133,7 @@ private:
     ProfileFile::Values valuesToSave() const;
     std::optional<std::string> endMomentRefusal() const;
 
-    std::optional<Settings> loadedSettings;
+    std::optional<Settings> loadedSettings; // from the window's making on
     // The tops as the panel found them when it opened, put back by a cancel: the labels' own, which
     // may lie beyond the spinners' range, and the spinners'.
     struct Tops {
@@ -144,7 +146,7 @@ private:
     ReportGate* tickReports;     // the tick's reports, one at a time
     ReportGate* settingsReports; // those of the local file edited by hand, one at a time
     EndMomentReader endMoments;
-    SettingsFollower* follower = nullptr;
+    SettingsFollower* follower;
     std::optional<Settings> followedWhileOpen; // applied when the panel closes
     // The keys whose editors have not received their stored value, with what the editor held then:
     // as long as it still holds that, the save leaves the key in the file as it is.

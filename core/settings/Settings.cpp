@@ -9,9 +9,27 @@
 
 namespace {
 
-constexpr std::string_view section = "canshu";
 // No value holds a line break: a key that reads as one is absent.
 constexpr std::string_view absent = "\n";
+
+// Whether the key's editor can take `value`.
+bool canBeEdited(const settingskeys::Key& key, const std::string& value, const DateTimeFormat& forms)
+{
+    using settingskeys::Kind;
+    try {
+        switch (key.kind) {
+        case Kind::Text:
+        case Kind::Face: return true;
+        case Kind::Number:
+        case Kind::Color: integertext::toInt32(value); return true;
+        case Kind::Date: forms.readDate(value); return true;
+        case Kind::Time: forms.readTime(value); return true;
+        }
+    } catch (const std::exception&) {
+        // The editor would refuse it as it is.
+    }
+    return false;
+}
 
 } // namespace
 
@@ -34,9 +52,17 @@ Settings Settings::load(const std::filesystem::path& path, std::string_view ship
     }
 }
 
+std::optional<Settings> Settings::fromFile(const std::filesystem::path& path)
+{
+    regularfile::Contents contents = regularfile::read(path, ProfileFile::maxFileBytes);
+    if (contents.problem != FileProblem::None)
+        return std::nullopt;
+    return Settings(path, std::move(contents.bytes));
+}
+
 std::string Settings::read(std::string_view key) const
 {
-    return ProfileFile::readStringIn(bytes, section, key, key);
+    return ProfileFile::readStringIn(bytes, settingskeys::section, key, key);
 }
 
 std::int32_t Settings::readNumber(std::string_view key) const
@@ -46,27 +72,14 @@ std::int32_t Settings::readNumber(std::string_view key) const
 
 bool Settings::holds(std::string_view key) const
 {
-    return ProfileFile::readStringIn(bytes, section, key, absent) != absent;
+    return ProfileFile::readStringIn(bytes, settingskeys::section, key, absent) != absent;
 }
 
 std::optional<std::string> Settings::unusableKey(const DateTimeFormat& forms) const
 {
-    namespace keys = settingskeys;
-    for (const char* key : keys::savingOrder) {
-        if (!holds(key))
-            return key;
-        const std::string_view name = key;
-        try {
-            if (name == keys::endDate)
-                forms.readDate(read(key));
-            else if (name == keys::endTime)
-                forms.readTime(read(key));
-            else if (name != keys::titleText && name != keys::endText && name != keys::titleFontName &&
-                     name != keys::countdownFontName)
-                readNumber(key);
-        } catch (const std::exception&) {
-            return key;
-        }
+    for (const settingskeys::Key& key : settingskeys::all) {
+        if (!holds(key.name) || !canBeEdited(key, read(key.name), forms))
+            return std::string(key.name);
     }
     return std::nullopt;
 }

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-// The settings as the start found them, read from the file once: the file's own, or, where the
-// file cannot be read or made, the settings the program ships, with what stood in the way.
+// One reading of a settings file, whole: the file's own settings, or, where the start could not
+// read or make the file, the settings the program ships, with what stood in the way.
 class Settings {
 public:
     // Where the problem lies: reading the file that is there, or making the one that is not.
@@ -22,6 +22,8 @@ public:
     // Reads `path` once, no further than a settings file can be long; where nothing stands there,
     // makes it, and its folder, from `shipped`. Never blocks on what the path holds.
     static Settings load(const std::filesystem::path& path, std::string_view shipped);
+    // The file's settings as they are now; none where it cannot be read whole.
+    static std::optional<Settings> fromFile(const std::filesystem::path& path);
 
     const std::filesystem::path& path() const { return m_path; }
     // None where the file's own settings are in use.

@@ -26,9 +26,10 @@ std::string dateText(const CivilDate& date)
     return std::to_string(date.year) + "年" + std::to_string(date.month) + "月" + std::to_string(date.day) + "日";
 }
 
-bool isEndMomentKey(std::string_view key)
+bool isEndMomentKey(std::string_view name)
 {
-    return key == settingskeys::endDate || key == settingskeys::endTime;
+    const settingskeys::Key* key = settingskeys::find(name);
+    return key && settingskeys::isEndMoment(*key);
 }
 
 // "key=value" with the value as stored, or that the file lacks the key.
@@ -170,27 +171,27 @@ std::string saveFailure(FileProblem problem, const std::filesystem::path& file)
     return std::string(saveFailed) + "\n" + cause;
 }
 
-std::string sharedSaveFailure(std::optional<FileProblem> problem, const std::filesystem::path& folder)
+std::string sharedSaveFailure(const SaveResult& result, const std::filesystem::path& folder)
 {
     const std::string shared = pathtext::utf8(folder);
+    if (result.outcome == SaveResult::Outcome::MayHaveLanded)
+        return "保存结果未知！\n共享文件夹 " + shared +
+            " 应答太慢：设置可能已经保存在那里，也可能没有。请过一会儿看各台电脑是否显示新的设置；如果没有，请再点“保存"
+            "设置"
+            "”。";
+    const FileProblem problem = result.problem;
     std::string cause;
     if (problem == FileProblem::ReadOnly || problem == FileProblem::NoPermission)
         cause = "共享设置只读：这台电脑的设置保存在共享文件夹 " + shared +
             " 中，当前用户不能修改。请在有写入权限的电脑上修改共享文件夹中的 opt.ini，各台电脑会在几秒内跟着改变。";
-    else if (!problem || problem == FileProblem::Missing || problem == FileProblem::NoFolder)
+    else if (result.outcome == SaveResult::Outcome::NotAnswered || problem == FileProblem::Missing ||
+             problem == FileProblem::NoFolder)
         cause = "共享文件夹 " + shared +
             " 无法访问（网络或服务器没有应答）：这台电脑的设置保存在那里。请检查网络后再点“保存设置”。";
     else
         cause = "无法写入共享文件夹 " + shared +
             " 中的 opt.ini：这台电脑的设置保存在那里。请检查这个文件和共享文件夹。";
     return std::string(saveFailed) + "\n" + cause + "\n本机没有保存任何设置。";
-}
-
-std::string sharedSaveUnsure(const std::filesystem::path& folder)
-{
-    return "保存结果未知！\n共享文件夹 " + pathtext::utf8(folder) +
-        " 应答太慢：设置可能已经保存在那里，也可能没有。请过一会儿看各台电脑是否显示新的设置；如果没有，请再点“保存设置"
-        "”。";
 }
 
 std::string saveTooFar(std::string_view date, std::string_view time, const CivilDate& lastDate)

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/io/FileProblem.h"
+#include "core/settings/SaveResult.h"
 #include "core/settings/Settings.h"
 #include "core/time/DateTime.h"
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,11 +32,8 @@ std::string endMomentTooFar(const Settings& settings, std::string_view date, std
 
 // Why a save wrote nothing.
 std::string saveFailure(FileProblem problem, const std::filesystem::path& file);
-// Why a save to the shared folder `folder` wrote nothing, here or there; nothing where the folder
-// did not answer.
-std::string sharedSaveFailure(std::optional<FileProblem> problem, const std::filesystem::path& folder);
-// A save to `folder` that did not answer in time while it was already replacing the file.
-std::string sharedSaveUnsure(const std::filesystem::path& folder);
+// Why a save to the shared folder `folder` wrote nothing, or may not have.
+std::string sharedSaveFailure(const SaveResult& result, const std::filesystem::path& folder);
 std::string saveTooFar(std::string_view date, std::string_view time, const CivilDate& lastDate);
 
 } // namespace settingsadvice

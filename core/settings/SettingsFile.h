@@ -2,12 +2,10 @@
 
 #include "core/settings/ProfileFile.h"
 
-#include <cstdint>
 #include <filesystem>
-#include <string>
-#include <string_view>
 
-// The program's settings: the section "canshu" of zy/opt.ini beside the program.
+// Where the program's settings are written: the section "canshu" of zy/opt.ini beside the
+// program, or of a shared folder's opt.ini. They are read as Settings.
 class SettingsFile {
 public:
     SettingsFile();
@@ -16,10 +14,6 @@ public:
     // Built anew for each use from where the program file is.
     static std::filesystem::path defaultPath();
 
-    // An absent key reads as its own name.
-    std::string read(std::string_view key) const;
-    // Throws ConvertError when the text is not a number (an absent key included).
-    std::int32_t readNumber(std::string_view key) const;
     // All of the values or none; throws FileWriteError. `gate`: see ProfileFile::writeStrings.
     void write(const ProfileFile::Values& values, CommitGate* gate = nullptr) const;
 

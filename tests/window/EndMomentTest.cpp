@@ -2,7 +2,7 @@
 // application, so the refused saves come first.
 #include "support/ApplicationMain.h"
 #include "WindowTestSupport.h"
-#include "core/settings/SettingsFile.h"
+#include "core/settings/Settings.h"
 #include "support/TestClock.h"
 #include "toolkit/application/Application.h"
 #include "window/Unit1.h"
@@ -57,7 +57,7 @@ private slots:
         form.RzButton1Click();
         const DateTimeFormat& forms = DateTimeFormat::user();
         if (saves) {
-            const SettingsFile saved(SettingsOnDisk::path());
+            const Settings saved = Settings::fromFile(SettingsOnDisk::path()).value();
             QCOMPARE(saved.read("shijian_1end"), forms.formatDate(end));
             QCOMPARE(saved.read("shijian_2end"), forms.formatTime(end));
             QVERIFY(Application::isTerminated());

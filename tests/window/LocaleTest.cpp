@@ -3,7 +3,7 @@
 // (tests/windows/in-locale.sh); OMBRIK_SHORT_DATE names the short date form the locale is set to.
 #include "support/ApplicationMain.h"
 #include "WindowTestSupport.h"
-#include "core/settings/SettingsFile.h"
+#include "core/settings/Settings.h"
 #include "support/TestClock.h"
 #include "toolkit/application/Application.h"
 #include "window/Unit1.h"
@@ -60,7 +60,7 @@ private slots:
             QCOMPARE(answerer.seen[0].text, QStringLiteral("保存成功！软件即将关闭，请重新打开。"));
         }
         const DateTimeFormat& forms = DateTimeFormat::user();
-        const SettingsFile saved(SettingsOnDisk::path());
+        const Settings saved = Settings::fromFile(SettingsOnDisk::path()).value();
         QCOMPARE(saved.read("shijian_1end"), forms.formatDate(moment(2027, 6, 7)));
         QCOMPARE(saved.read("shijian_2end"), forms.formatTime(datetime::encodeTime({9, 0, 0, 0})));
         QCOMPARE(forms.readDate(saved.read("shijian_1end")), moment(2027, 6, 7));

@@ -2,7 +2,7 @@
 #include "support/ApplicationMain.h"
 #include "WindowTestSupport.h"
 #include "core/time/DateTimeFormat.h"
-#include "core/settings/SettingsFile.h"
+#include "core/settings/Settings.h"
 #include "support/TestClock.h"
 #include "toolkit/application/Application.h"
 #include "toolkit/widgets/ColorValue.h"
@@ -434,7 +434,7 @@ private slots:
         QCOMPARE(answerer.seen[1].text, QStringLiteral("保存成功！软件即将关闭，请重新打开。"));
         QVERIFY(Application::isTerminated());
 
-        const SettingsFile saved(SettingsOnDisk::path());
+        const Settings saved = Settings::fromFile(SettingsOnDisk::path()).value();
         const std::pair<const char*, std::string> expected[] = {
             {"biaoti_text", "新的标题**第二行"},
             {"biaoti_size", "77"},

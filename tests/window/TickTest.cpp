@@ -2,7 +2,7 @@
 #include "support/ApplicationMain.h"
 #include "WindowTestSupport.h"
 #include "core/countdown/Countdown.h"
-#include "core/settings/SettingsFile.h"
+#include "core/settings/Settings.h"
 #include "support/TestClock.h"
 #include "support/Throws.h"
 #include "toolkit/application/Application.h"
@@ -382,7 +382,7 @@ private slots:
         form.DateTimePicker1->setDate(moment(2027, 6, 7));
         QTest::mouseClick(form.RzButton1, Qt::LeftButton);
         QCOMPARE(answerer.seen.back().text, QStringLiteral("保存成功！软件即将关闭，请重新打开。"));
-        QCOMPARE(SettingsFile(SettingsOnDisk::path()).read("shijian_1end"),
+        QCOMPARE(Settings::fromFile(SettingsOnDisk::path()).value().read("shijian_1end"),
                  DateTimeFormat::user().formatDate(moment(2027, 6, 7)));
 
         TForm1 next;

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -95,7 +96,8 @@ private slots:
         }
         MessageBoxAnswerer answerer;
         QElapsedTimer sinceTheMessage;
-        TForm1 form;
+        // The window reads the settings as it is made: as that user.
+        std::optional<TForm1> form;
         {
 #ifndef _WIN32
             const bool asAnotherUser = state == "unreadable" || state == "unwritable";
@@ -107,7 +109,8 @@ private slots:
                 faccessat(AT_FDCWD, programfolder::path().c_str(), R_OK | X_OK, AT_EACCESS) != 0)
                 QSKIP("The program's folder is out of another user's reach here");
 #endif
-            form.show();
+            form.emplace();
+            form->show();
             sinceTheMessage.start();
         }
         QCOMPARE(answerer.seen.size(), std::size_t(1));
@@ -117,12 +120,12 @@ private slots:
         QVERIFY2(text.contains(problem), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("随附的默认设置")), qPrintable(text));
         // The shipped title and a countdown that ticks, within a second of the message.
-        QCOMPARE(form.Label2->caption(), std::string("距离2027年高考\r\n还有"));
-        const std::string first = form.Label14->caption();
+        QCOMPARE(form->Label2->caption(), std::string("距离2027年高考\r\n还有"));
+        const std::string first = form->Label14->caption();
         QVERIFY2(first.ends_with("秒"), first.c_str());
-        QTRY_VERIFY(form.Label14->caption() != first);
+        QTRY_VERIFY(form->Label14->caption() != first);
         QVERIFY(sinceTheMessage.elapsed() < 1500);
-        QCOMPARE(form.Label2->x(), (form.width() - form.Label2->width()) / 2);
+        QCOMPARE(form->Label2->x(), (form->width() - form->Label2->width()) / 2);
         QCOMPARE(answerer.seen.size(), std::size_t(1));
     }
 };

@@ -174,9 +174,8 @@ void BackgroundImage::prepare(const QSize& size)
     startDecoding();
 }
 
-void BackgroundImage::showSchoolPicturesIn(const std::filesystem::path& folder)
+void BackgroundImage::showSchoolPictures(std::vector<std::filesystem::path> files)
 {
-    std::vector<std::filesystem::path> files = schoolpicturename::inFolder(folder);
     files.push_back(pictures.back());
     pictures = std::move(files);
     const QSize size = std::exchange(preparedSize, QSize());

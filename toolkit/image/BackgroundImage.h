@@ -42,10 +42,10 @@ public:
     // Starts decoding the picture for `size` ahead of the first paint at that size.
     void prepare(const QSize& size);
 
-    // The school's pictures in `folder` go before the built-in one, the plainest name first
-    // (背景.jpg before 背景.jpg.jpg), decoded anew even where the names are the same: their
+    // The school's pictures (`files`, as schoolpicturename::inFolder gives them, the plainest name
+    // first) go before the built-in one, decoded anew even where the names are the same: their
     // pictures may have changed.
-    void showSchoolPicturesIn(const std::filesystem::path& folder);
+    void showSchoolPictures(std::vector<std::filesystem::path> files);
 
     // The rows behind `widget`, a sibling, are the ones kept, from the first paint of the whole.
     void keepRowsBehind(QWidget* widget);

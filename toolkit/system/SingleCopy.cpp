@@ -44,11 +44,12 @@ QString SingleCopy::nameFor(const QString& folder)
     return QStringLiteral("ombrik-countdown-") + QString::fromLatin1(digest);
 }
 
-SingleCopy::Error SingleCopy::fail(Error error, const QString& what, const QString& why)
+bool SingleCopy::fail(Error error, const QString& what, const QString& why)
 {
-    qCWarning(lcCountdown, "%s could not be made (%s): %s", qUtf8Printable(what), qUtf8Printable(why),
+    m_error = error;
+    m_errorString = QStringLiteral("%1 could not be made (%2)").arg(what, why);
+    qCWarning(lcCountdown, "%s: %s", qUtf8Printable(m_errorString),
               error == Error::LockError ? "every copy of this folder runs"
                                         : "a later start waits for this copy to end");
-    m_error = error;
-    return error;
+    return false;
 }

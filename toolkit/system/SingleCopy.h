@@ -22,8 +22,9 @@ public:
     SingleCopy(const SingleCopy&) = delete;
     SingleCopy& operator=(const SingleCopy&) = delete;
 
-    // What a call could not make, as QLockFile::LockError says why a lock failed. The copy runs
-    // on without it, and the call says so once in the program's log.
+    // What a call could not make, as QLockFile::LockError says why a lock failed, and
+    // errorString() in words. The copy runs on without it, and the call says so once in the
+    // program's log.
     enum class Error {
         NoError,
         LockError,   // the folder's lock: every copy runs
@@ -35,10 +36,12 @@ public:
     // folder for the lock, say), every copy runs, and error() says so.
     bool claim();
     Error error() const { return m_error; }
+    QString errorString() const { return m_errorString; }
 
     // Brings `window` forward whenever a later start from the same folder asks, unless `isEnding`
-    // says the application is ending, in which case that start waits for this copy's end.
-    Error serve(QWidget* window, std::function<bool()> isEnding);
+    // says the application is ending, in which case that start waits for this copy's end. False
+    // where later starts cannot ask (error() says why): they wait for this copy's end instead.
+    bool serve(QWidget* window, std::function<bool()> isEnding);
 
 private:
     enum class Lock { Taken, Busy, Unavailable };
@@ -51,8 +54,8 @@ private:
     // asked, has brought its window forward.
     Lock takeLock(int waitMs);
     bool askRunningCopyForward();
-    // Says once in the log what could not be made, and why.
-    Error fail(Error error, const QString& what, const QString& why);
+    // Says once in the log what could not be made, and why; false, for the call that failed.
+    bool fail(Error error, const QString& what, const QString& why);
 
     // Which folder the copies share, as a name the system can hold: the same for every spelling
     // of the folder that the system takes for the same one.
@@ -61,4 +64,5 @@ private:
     struct Hold;
     std::unique_ptr<Hold> hold;
     Error m_error = Error::NoError;
+    QString m_errorString;
 };

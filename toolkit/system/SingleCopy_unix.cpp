@@ -189,7 +189,7 @@ bool SingleCopy::askRunningCopyForward()
     return forwarded;
 }
 
-SingleCopy::Error SingleCopy::serve(QWidget* window, std::function<bool()> isEnding)
+bool SingleCopy::serve(QWidget* window, std::function<bool()> isEnding)
 {
     if (hold->socketPath.isEmpty())
         return fail(
@@ -221,5 +221,5 @@ SingleCopy::Error SingleCopy::serve(QWidget* window, std::function<bool()> isEnd
     QObject::connect(hold->notifier.get(), &QSocketNotifier::activated, &hold->context,
                      [held, window, isEnding = std::move(isEnding)] { held->answerCallers(window, isEnding); });
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, &hold->context, [held] { held->stopListening(); });
-    return Error::NoError;
+    return true;
 }

@@ -137,7 +137,7 @@ bool SingleCopy::askRunningCopyForward()
     return true;
 }
 
-SingleCopy::Error SingleCopy::serve(QWidget* window, std::function<bool()> isEnding)
+bool SingleCopy::serve(QWidget* window, std::function<bool()> isEnding)
 {
     hold->window = reinterpret_cast<HWND>(window->winId());
     hold->isEnding = std::move(isEnding);
@@ -149,5 +149,5 @@ SingleCopy::Error SingleCopy::serve(QWidget* window, std::function<bool()> isEnd
     qApp->installNativeEventFilter(hold.get());
     Hold* held = hold.get();
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, &hold->context, [held] { held->unmark(); });
-    return Error::NoError;
+    return true;
 }

@@ -1,4 +1,5 @@
 // A save killed at any moment leaves the complete old settings or the complete new ones.
+#include "core/settings/Settings.h"
 #include "core/settings/SettingsFile.h"
 #include "core/settings/SettingsKeys.h"
 #include "support/TemporaryFolder.h"
@@ -24,17 +25,20 @@ namespace {
 ProfileFile::Values settingsNamed(const std::string& mark)
 {
     ProfileFile::Values values;
-    for (const char* key : settingskeys::savingOrder)
-        values.emplace_back(key, mark + std::string(300, 'x') + "倒计时");
+    for (const settingskeys::Key& key : settingskeys::all)
+        values.emplace_back(key.name, mark + std::string(300, 'x') + "倒计时");
     return values;
 }
 
 // Which of the two sets the file holds, all twelve keys alike; empty for a mix or a broken file.
-std::string heldSet(const SettingsFile& settings)
+std::string heldSet(const SettingsFile& file)
 {
+    const std::optional<Settings> settings = Settings::fromFile(file.path());
+    if (!settings)
+        return {};
     std::string mark;
     for (const auto& [key, ignored] : settingsNamed("")) {
-        const std::string value = settings.read(key);
+        const std::string value = settings->read(key);
         const std::string thisMark = value.substr(0, 1);
         if (value != settingsNamed(thisMark)[0].second || (!mark.empty() && thisMark != mark))
             return {};

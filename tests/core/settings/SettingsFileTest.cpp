@@ -1,4 +1,5 @@
 #include "core/text/ConvertError.h"
+#include "core/settings/Settings.h"
 #include "core/settings/SettingsFile.h"
 #include "support/TemporaryFolder.h"
 
@@ -9,6 +10,12 @@
 #include <random>
 
 namespace {
+
+// What the file holds now, as the program reads it.
+Settings readBack(const SettingsFile& file)
+{
+    return Settings::fromFile(file.path()).value();
+}
 
 std::filesystem::path runningProgram()
 {
@@ -35,8 +42,8 @@ TEST(SettingsFile, AbsentKeysReadAsTheirOwnName)
     TemporaryFolder folder;
     writeBytes(folder / "opt.ini", "[canshu]\r\nbiaoti_size=\r\nbiaoti_top=100\r\n");
     const SettingsFile settings(folder / "opt.ini");
-    EXPECT_EQ(settings.read("biaoti_text"), "biaoti_text");
-    EXPECT_EQ(settings.readNumber("biaoti_top"), 100);
+    EXPECT_EQ(readBack(settings).read("biaoti_text"), "biaoti_text");
+    EXPECT_EQ(readBack(settings).readNumber("biaoti_top"), 100);
 
     const std::pair<const char*, const char*> failures[] = {
         {"biaoti_color", "'biaoti_color' is not a valid integer value"},
@@ -44,7 +51,7 @@ TEST(SettingsFile, AbsentKeysReadAsTheirOwnName)
     };
     for (const auto& [key, message] : failures) {
         try {
-            settings.readNumber(key);
+            readBack(settings).readNumber(key);
             ADD_FAILURE() << key;
         } catch (const ConvertError& error) {
             EXPECT_STREQ(error.what(), message);
@@ -59,7 +66,7 @@ TEST(SettingsFile, WritesIntoTheSectionCanshu)
     settings.write({{"biaoti_text", "距离**高考"}, {"biaoti_top", "100"}});
     EXPECT_EQ(readBytes(folder / "opt.ini"),
               "[canshu]\r\nbiaoti_text=\xBE\xE0\xC0\xEB**\xB8\xDF\xBF\xBC\r\nbiaoti_top=100\r\n");
-    EXPECT_EQ(settings.read("biaoti_text"), "距离**高考");
+    EXPECT_EQ(readBack(settings).read("biaoti_text"), "距离**高考");
 }
 
 // The twelve keys as a save writes them, with the given title, end text and faces.
@@ -81,7 +88,7 @@ TEST(SettingsFile, Codepage936SavesOfValidUtf8BytesReadBackAsWritten)
         const ProfileFile::Values values = savedSettings("实小", "小学**时", face);
         settings.write(values);
         for (const auto& [key, value] : values)
-            EXPECT_EQ(settings.read(key), value) << key << " with the face '" << face << "'";
+            EXPECT_EQ(readBack(settings).read(key), value) << key << " with the face '" << face << "'";
     }
 }
 
@@ -124,7 +131,7 @@ TEST(SettingsFile, Codepage936SavesReadBackAsWrittenOrAreRefused)
             continue;
         }
         for (const auto& [key, value] : values)
-            ASSERT_EQ(settings.read(key), value) << key << " in round " << round;
+            ASSERT_EQ(readBack(settings).read(key), value) << key << " in round " << round;
     }
     // A refusal needs every byte of both texts to line up as UTF-8 with a character of three bytes.
     EXPECT_LT(refused, rounds / 100);

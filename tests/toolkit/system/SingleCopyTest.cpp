@@ -58,11 +58,11 @@ int runCopy(int argc, char* argv[])
     QWidget window;
     window.resize(320, 200);
     window.show();
-    const SingleCopy::Error served = copy.serve(&window, &Application::isTerminated);
+    const bool served = copy.serve(&window, &Application::isTerminated);
     // What could not be made, as the calls return it, on the line after.
     if (copy.error() == SingleCopy::Error::LockError)
         say("running without its lock");
-    else if (served == SingleCopy::Error::SocketError)
+    else if (!served)
         say("running without its socket");
     else
         say("running");

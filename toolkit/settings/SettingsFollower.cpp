@@ -1,4 +1,4 @@
-#include "toolkit/system/SettingsFollower.h"
+#include "toolkit/settings/SettingsFollower.h"
 
 #include "core/countdown/Countdown.h"
 #include "core/io/PathText.h"
@@ -21,15 +21,20 @@ bool canBeShownLocal(const Settings& settings)
     return !settings.unusableKey(DateTimeFormat::user());
 }
 
+bool anythingSeen(const SettingsWatch::Seen& seen)
+{
+    return seen.settings || seen.unusable || seen.pictures;
+}
+
 } // namespace
 
 SettingsFollower::SettingsFollower(const Settings& localSettings, std::string shippedSettings, QObject* parent)
     : QObject(parent),
       local(localSettings),
       shipped(std::move(shippedSettings)),
-      m_place(localSettings),
-      watch(std::make_shared<SettingsWatch>(m_place, m_place.isShared() ? canBeShownShared : canBeShownLocal,
-                                            m_place.isShared() ? std::string() : localSettings.contents())),
+      place(localSettings),
+      watch(std::make_shared<SettingsWatch>(place, place.isShared() ? canBeShownShared : canBeShownLocal,
+                                            place.isShared() ? std::string() : localSettings.contents())),
       worker(this)
 {
     lookTimer.setInterval(secondsBetweenLooks * 1000);
@@ -52,10 +57,24 @@ bool SettingsFollower::canBeShownShared(const Settings& settings)
     }
 }
 
-Settings SettingsFollower::startingSettings()
+SettingsFollower::Start SettingsFollower::start()
 {
-    if (!place().isShared())
-        return local;
+    if (place.isShared())
+        return startShared();
+    Start start{local, {}};
+    std::optional<SettingsWatch::Seen> seen = lookHere();
+    if (!seen)
+        return start;
+    if (seen->pictures)
+        start.pictures = *std::exchange(seen->pictures, std::nullopt);
+    if (anythingSeen(*seen))
+        QMetaObject::invokeMethod(
+            this, [this, seen = *std::move(seen)] { take(seen); }, Qt::QueuedConnection);
+    return start;
+}
+
+SettingsFollower::Start SettingsFollower::startShared()
+{
     auto first = std::make_shared<std::promise<SettingsWatch::Seen>>();
     std::future<SettingsWatch::Seen> firstSeen = first->get_future();
     worker.run(
@@ -68,20 +87,21 @@ Settings SettingsFollower::startingSettings()
             if (!std::exchange(startTookFirstLook, false))
                 take(seen);
         });
-    std::optional<Settings> shared;
+    SettingsWatch::Seen seen;
     if (firstSeen.wait_for(startLimit) == std::future_status::ready) {
         startTookFirstLook = true;
         try {
-            shared = firstSeen.get().settings;
+            seen = firstSeen.get();
         } catch (const std::future_error&) {
             // The look failed, and said so in the log.
         }
     } else {
         qCInfo(lcCountdown, "The shared folder did not answer at the start: the last copy of its settings is shown");
     }
-    if (shared)
-        return *std::move(shared);
-    return SettingsWatch::standIn(place(), local, shipped, canBeShownShared);
+    const SharedCopy copy(place.copyFolder());
+    Start start{seen.settings ? *std::move(seen.settings) : copy.standIn(local, shipped, canBeShownShared), {}};
+    start.pictures = seen.pictures ? *std::move(seen.pictures) : copy.pictures();
+    return start;
 }
 
 void SettingsFollower::second()
@@ -101,8 +121,12 @@ void SettingsFollower::setTicking(bool ticking)
 void SettingsFollower::lookNow()
 {
     secondsSinceLook = 0;
-    if (!place().isShared()) {
-        lookHere();
+    if (!place.isShared()) {
+        // What changed is taken in an event of its own, as from the worker: a look made during a
+        // tick does not change the window in the middle of that tick.
+        if (std::optional<SettingsWatch::Seen> seen = lookHere(); seen && anythingSeen(*seen))
+            QMetaObject::invokeMethod(
+                this, [this, seen = *std::move(seen)] { take(seen); }, Qt::QueuedConnection);
         return;
     }
     if (worker.isBusy())
@@ -111,23 +135,18 @@ void SettingsFollower::lookNow()
                [this](const SettingsWatch::Seen& seen) { take(seen); });
 }
 
-// What changed is taken in an event of its own, as from the worker: a look made during a tick
-// does not change the window in the middle of that tick.
-void SettingsFollower::lookHere()
+std::optional<SettingsWatch::Seen> SettingsFollower::lookHere()
 {
-    SettingsWatch::Seen seen;
     try {
-        seen = watch->look();
+        SettingsWatch::Seen seen = watch->look();
+        lastLookFailure.clear();
+        return seen;
     } catch (const std::exception& error) {
         // Once, not at each look.
         if (error.what() != std::exchange(lastLookFailure, error.what()))
             qCWarning(lcCountdown, "The settings could not be looked at (%s)", error.what());
-        return;
+        return std::nullopt;
     }
-    lastLookFailure.clear();
-    if (seen.settings || seen.unusable || seen.picturesChanged)
-        QMetaObject::invokeMethod(
-            this, [this, seen = std::move(seen)] { take(seen); }, Qt::QueuedConnection);
 }
 
 void SettingsFollower::take(const SettingsWatch::Seen& seen)
@@ -141,28 +160,30 @@ void SettingsFollower::take(const SettingsWatch::Seen& seen)
         if (const std::optional<std::string> key = seen.unusable->unusableKey(DateTimeFormat::user()))
             onUnusable(*seen.unusable, *key);
     }
-    if (seen.picturesChanged && onPicturesChanged)
-        onPicturesChanged();
+    if (seen.pictures && onPicturesChanged)
+        onPicturesChanged(*seen.pictures);
 }
 
-void SettingsFollower::saveShared(ProfileFile::Values values, std::function<void(SaveResult)> done)
+void SettingsFollower::save(ProfileFile::Values values, std::function<void(const SaveResult&)> done)
 {
+    if (!place.isShared()) {
+        done(saveHere(values));
+        return;
+    }
     saveDone = std::move(done);
     saveGate = std::make_shared<CommitGate>();
     const int number = ++saves;
-    worker.run([place = m_place, values = std::move(values),
-                gate = saveGate](const std::stop_token&) { return save(place, values, *gate); },
+    worker.run([place = place, values = std::move(values),
+                gate = saveGate](const std::stop_token&) { return saveShared(place, values, *gate); },
                [this, number](const SaveResult& result) { saved(number, result); });
     saveTimer.start(saveLimit);
 }
 
 std::string SettingsFollower::failureText(const SaveResult& result) const
 {
-    switch (result.outcome) {
-    case SaveResult::Outcome::Refused: return settingsadvice::sharedSaveFailure(result.problem, place().sharedFolder());
-    case SaveResult::Outcome::MayHaveLanded: return settingsadvice::sharedSaveUnsure(place().sharedFolder());
-    default: return settingsadvice::sharedSaveFailure(std::nullopt, place().sharedFolder());
-    }
+    if (place.isShared())
+        return settingsadvice::sharedSaveFailure(result, place.sharedFolder());
+    return settingsadvice::saveFailure(result.problem, place.localFile());
 }
 
 // A save that has not begun to replace the file by now never does; one that has may land.
@@ -172,7 +193,7 @@ void SettingsFollower::giveUpSave()
     saved(saves, SaveResult{givenUp ? SaveResult::Outcome::NotAnswered : SaveResult::Outcome::MayHaveLanded});
 }
 
-void SettingsFollower::saved(int save, SaveResult result)
+void SettingsFollower::saved(int save, const SaveResult& result)
 {
     if (save != saves || !saveDone)
         return;
@@ -180,8 +201,17 @@ void SettingsFollower::saved(int save, SaveResult result)
     std::exchange(saveDone, nullptr)(result);
 }
 
-SettingsFollower::SaveResult SettingsFollower::save(const SettingsPlace& place, const ProfileFile::Values& values,
-                                                    CommitGate& gate)
+SaveResult SettingsFollower::saveHere(const ProfileFile::Values& values) const
+{
+    try {
+        SettingsFile(place.localFile()).write(values);
+        return SaveResult{};
+    } catch (const FileWriteError& failure) {
+        return SaveResult{SaveResult::Outcome::Refused, failure.problem()};
+    }
+}
+
+SaveResult SettingsFollower::saveShared(const SettingsPlace& place, const ProfileFile::Values& values, CommitGate& gate)
 {
     // Waiting behind a look the folder did not answer, it was given up before it began.
     if (gate.givenUp())

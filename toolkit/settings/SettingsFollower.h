@@ -1,20 +1,22 @@
 #pragma once
 
 #include "core/io/CommitGate.h"
-#include "core/io/FileProblem.h"
 #include "core/settings/ProfileFile.h"
+#include "core/settings/SaveResult.h"
 #include "core/settings/Settings.h"
-#include "core/settings/SettingsPlace.h"
-#include "core/settings/SettingsWatch.h"
 #include "toolkit/kernel/Worker.h"
+#include "toolkit/settings/SettingsPlace.h"
+#include "toolkit/settings/SettingsWatch.h"
 
 #include <QObject>
 #include <QTimer>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Follows the settings file in use and the school's picture while the program runs: every few
 // seconds it looks at them, and what changed is handed to the window. Where the settings are in a
@@ -33,25 +35,20 @@ public:
     // How long a start waits for the shared folder before it shows the last copy of its settings.
     static constexpr std::chrono::milliseconds startLimit{800};
 
-    // How a save to the shared folder ended: written; refused by the system (`problem` says why);
-    // not answered within saveLimit, and then never made; or not answered while it was already
-    // replacing the file, so that it may have landed.
-    struct SaveResult {
-        enum class Outcome { Saved, Refused, NotAnswered, MayHaveLanded };
-        Outcome outcome = Outcome::Saved;
-        FileProblem problem = FileProblem::None;
-    };
-
     // `localSettings`: zy/opt.ini as the start read it; `shippedSettings`: those the program ships.
     SettingsFollower(const Settings& localSettings, std::string shippedSettings, QObject* parent);
 
-    const SettingsPlace& place() const { return m_place; }
-
-    // The settings a start shows: the local ones, or, where they name a shared folder, its
-    // settings, read whole and good within startLimit; else the stand-in for them
-    // (SettingsWatch::standIn). A board says nothing of a network it cannot mend. A look at the
-    // folder that comes later is handed on as a change.
-    Settings startingSettings();
+    // What a start shows, from the first look.
+    struct Start {
+        // The local settings, or, where they name a shared folder, its settings, read whole and
+        // good within startLimit; else the stand-in for them (SharedCopy::standIn). A board says
+        // nothing of a network it cannot mend. A look at the folder that answers later is handed
+        // on as a change.
+        Settings settings;
+        // The school's pictures, the copies where the settings are shared.
+        std::vector<std::filesystem::path> pictures;
+    };
+    Start start();
 
     // Called each second while the countdown ticks.
     void second();
@@ -59,32 +56,36 @@ public:
     // looks. That timer is not started again at each tick: on Windows each start sets a system timer.
     void setTicking(bool ticking);
 
-    // Writes `values` to the shared settings file, off the window's thread. A link in the folder
-    // is not followed: what it points to is outside it.
-    void saveShared(ProfileFile::Values values, std::function<void(SaveResult)> done);
+    // Writes `values` where the settings in use are, and hands `done` how that ended: beside the
+    // program at once; to the shared folder off the window's thread, where a save may also go
+    // unanswered (saveLimit). A link in the shared folder is not followed: what it points to is
+    // outside it.
+    void save(ProfileFile::Values values, std::function<void(const SaveResult&)> done);
     // What the user is told of a save that was not made, or may not have been.
     std::string failureText(const SaveResult& result) const;
 
     std::function<void(const Settings&)> onChanged;
     // The local file edited by hand into settings that cannot be applied; once for each such edit.
     std::function<void(const Settings&, const std::string& key)> onUnusable;
-    std::function<void()> onPicturesChanged;
+    std::function<void(const std::vector<std::filesystem::path>& pictures)> onPicturesChanged;
 
     // Shared settings are shown only where every value can be, the end moment one the countdown
     // can count to: a typo of a year shared by every board would leave all of them without it.
     static bool canBeShownShared(const Settings& settings);
 
 private:
-    static SaveResult save(const SettingsPlace& place, const ProfileFile::Values& values, CommitGate& gate);
+    static SaveResult saveShared(const SettingsPlace& place, const ProfileFile::Values& values, CommitGate& gate);
+    SaveResult saveHere(const ProfileFile::Values& values) const;
+    Start startShared();
     void lookNow();
-    void lookHere();
+    std::optional<SettingsWatch::Seen> lookHere();
     void take(const SettingsWatch::Seen& seen);
     void giveUpSave();
-    void saved(int save, SaveResult result);
+    void saved(int save, const SaveResult& result);
 
     const Settings local;
     const std::string shipped;
-    const SettingsPlace m_place;
+    const SettingsPlace place;
     // The worker's alone where the settings are shared, else the window thread's.
     std::shared_ptr<SettingsWatch> watch;
     QTimer lookTimer; // while no tick comes
@@ -92,7 +93,7 @@ private:
     std::string lastLookFailure; // of the window thread's looks
     bool startTookFirstLook = false;
     int saves = 0;
-    std::function<void(SaveResult)> saveDone;
+    std::function<void(const SaveResult&)> saveDone;
     std::shared_ptr<CommitGate> saveGate;
     QTimer saveTimer;
     // Last, so that its tasks are called off before anything they report to goes.

@@ -1,4 +1,4 @@
-#include "core/settings/SettingsPlace.h"
+#include "toolkit/settings/SettingsPlace.h"
 
 #include "core/settings/SettingsKeys.h"
 #include "core/text/Text.h"
@@ -39,17 +39,7 @@ std::filesystem::path SettingsPlace::pictureFolder() const
     return isShared() ? sharedFolder() : m_localFile.parent_path();
 }
 
-std::filesystem::path SettingsPlace::shownPictureFolder() const
-{
-    return isShared() ? copyFolder() : m_localFile.parent_path();
-}
-
 std::filesystem::path SettingsPlace::copyFolder() const
 {
     return m_localFile.parent_path() / "gongxiang";
-}
-
-std::filesystem::path SettingsPlace::copiedSettingsFile() const
-{
-    return copyFolder() / "opt.ini";
 }

@@ -22,12 +22,8 @@ public:
     std::filesystem::path settingsFile() const;
     // Where the school's picture is looked for.
     std::filesystem::path pictureFolder() const;
-    // Where the picture is shown from: the shared folder is never read on the window's thread, so
-    // its picture is shown from the copy.
-    std::filesystem::path shownPictureFolder() const;
     // The last good copy of the shared folder's settings and picture.
     std::filesystem::path copyFolder() const;
-    std::filesystem::path copiedSettingsFile() const;
 
 private:
     std::filesystem::path m_localFile;

@@ -1,0 +1,100 @@
+#include "toolkit/settings/SettingsWatch.h"
+
+#include "core/image/SchoolPictureName.h"
+
+#include <utility>
+
+namespace fs = std::filesystem;
+
+SettingsWatch::SettingsWatch(SettingsPlace where, Judge canBeShown, std::string shownBytes)
+    : place(std::move(where)), judge(std::move(canBeShown)), inUse(std::move(shownBytes)), m_copy(place.copyFolder())
+{}
+
+SettingsWatch::Seen SettingsWatch::look()
+{
+    Seen seen;
+    lookAtSettings(seen);
+    seen.pictures = lookAtPictures();
+    return seen;
+}
+
+// The file is read again only once it has changed. One that cannot be read now (the folder
+// cannot be reached, the file is being replaced) is tried again at the next look.
+void SettingsWatch::lookAtSettings(Seen& seen)
+{
+    const fs::path path = place.settingsFile();
+    const std::optional<FileStamp> stamp = FileStamp::of(path);
+    if (!stamp || stamp->folder)
+        return;
+    if (stamp == settingsStamp) {
+        // Unchanged since the last look: not caught in the middle of a save, but edited so.
+        if (unusableBytes && unusableBytes != reportedBytes && !place.isShared()) {
+            reportedBytes = unusableBytes;
+            seen.unusable = Settings(path, *unusableBytes);
+        }
+        return;
+    }
+    std::optional<Settings> settings = Settings::fromFile(path);
+    if (!settings)
+        return;
+    settingsStamp = stamp;
+    takeSettings(*std::move(settings), seen);
+}
+
+void SettingsWatch::takeSettings(Settings settings, Seen& seen)
+{
+    unusableBytes.reset();
+    if (settings.contents() == inUse)
+        return;
+    if (!judge(settings)) {
+        unusableBytes = settings.contents();
+        return;
+    }
+    inUse = settings.contents();
+    if (place.isShared())
+        m_copy.keepSettings(settings);
+    seen.settings = std::move(settings);
+}
+
+// A folder that cannot be reached (a share out of reach) leaves the picture shown as it is.
+std::optional<std::vector<fs::path>> SettingsWatch::lookAtPictures()
+{
+    const std::optional<FileStamp> folder = FileStamp::of(place.pictureFolder());
+    if (!folder || !folder->folder)
+        return std::nullopt;
+    std::vector<SharedCopy::Picture> now = picturesNow(*folder);
+    pictureFolderStamp = folder;
+    const bool first = !pictures;
+    const bool retry = place.isShared() && m_copy.copyFailed();
+    if (!first && now == *pictures && !retry)
+        return std::nullopt;
+    pictures = now;
+    if (place.isShared()) {
+        if (!m_copy.keepPictureOf(now) && !first)
+            return std::nullopt;
+        return m_copy.pictures();
+    }
+    std::vector<fs::path> paths;
+    for (const SharedCopy::Picture& picture : now)
+        paths.push_back(picture.path);
+    return paths;
+}
+
+// The folder is searched again only where it has changed (a picture added, removed or renamed):
+// otherwise the pictures it held are looked at, for one written over in place.
+std::vector<SharedCopy::Picture> SettingsWatch::picturesNow(const FileStamp& folder) const
+{
+    std::vector<fs::path> paths;
+    if (pictures && folder == pictureFolderStamp) {
+        for (const SharedCopy::Picture& known : *pictures)
+            paths.push_back(known.path);
+    } else {
+        paths = schoolpicturename::inFolder(place.pictureFolder());
+    }
+    std::vector<SharedCopy::Picture> now;
+    for (const fs::path& path : paths) {
+        if (const std::optional<FileStamp> stamp = FileStamp::of(path))
+            now.push_back(SharedCopy::Picture{path, *stamp});
+    }
+    return now;
+}
