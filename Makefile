@@ -1,7 +1,11 @@
 # Entry points: `make run` builds and starts the program, `make test` builds and runs every test.
-# `make test` also runs the tests built for Windows, under Wine (`make test-windows`), and those of
-# the one-file Linux program (`make test-kiosk`).
+# `make test` runs the native tests (`make check`), then those built for Windows, under Wine
+# (`make test-windows`), and those of the one-file Linux program (`make test-kiosk`).
 # `make test SANITIZE=1` runs the native tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+# JOBS (all cores by default) is how many compilers and tests run at once, in every build, Qt's too.
+
+JOBS ?= $(shell nproc)
+export JOBS
 
 ifeq ($(SANITIZE),1)
 BUILD_DIR ?= build-sanitize
@@ -11,7 +15,7 @@ BUILD_DIR ?= build
 CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBRIK_WERROR=ON
 endif
 
-.PHONY: all deps configure build test test-windows test-kiosk windows kiosk run fuzz bench format tidy
+.PHONY: all deps configure build check test test-windows test-kiosk windows kiosk run fuzz bench format tidy
 
 all: build
 
@@ -22,10 +26,13 @@ configure: deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) -DOMBRIK_TESTS=ON
 
 build: configure
-	cmake --build $(BUILD_DIR)
+	cmake --build $(BUILD_DIR) --parallel $(JOBS)
 
-test: build
-	cd $(BUILD_DIR) && ctest --output-on-failure --timeout 600
+# The native tests alone: the quick way round while working.
+check: build
+	cd $(BUILD_DIR) && ctest --output-on-failure --timeout 600 --parallel $(JOBS)
+
+test: check
 ifneq ($(SANITIZE),1)
 	@$(MAKE) --no-print-directory test-windows
 	@$(MAKE) --no-print-directory test-kiosk
@@ -69,14 +76,14 @@ kiosk: deps
 test-kiosk: deps
 	@tools/install-deps.sh kiosk
 	@tools/kiosk-build.sh test
-	cd build-kiosk && ctest --output-on-failure --timeout 600
+	cd build-kiosk && ctest --output-on-failure --timeout 600 --parallel $(JOBS)
 
 # Only what the program needs: its packages, and the program (with the screen grabber that runs
 # it where there is no display). A build folder made by `make test` keeps its tests.
 run:
 	@tools/install-deps.sh program
 	@[ -f $(BUILD_DIR)/CMakeCache.txt ] || cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) -DOMBRIK_TESTS=OFF
-	cmake --build $(BUILD_DIR) --target ombrik-countdown screengrab
+	cmake --build $(BUILD_DIR) --parallel $(JOBS) --target ombrik-countdown screengrab
 	@tools/run.sh $(BUILD_DIR)
 
 # Each fuzz target runs FUZZ_SECONDS (60) seconds, built with clang and libFuzzer in build-fuzz/;
@@ -85,7 +92,7 @@ FUZZ_TARGETS ?= profile integer datetime exif picture
 fuzz:
 	@tools/install-deps.sh fuzz
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBRIK_FUZZ=ON -DOMBRIK_TESTS=OFF
-	cmake --build build-fuzz --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	cmake --build build-fuzz --parallel $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
 	@tools/fuzz.sh build-fuzz $(FUZZ_TARGETS)
 
 # Speed and memory figures of a release build (build-release/), as one table, and of the Windows

@@ -36,7 +36,7 @@ window_shown() {
   xwininfo -root -tree 2>/dev/null | grep -q 'Ombrik'
 }
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOMBRIK_BENCH=ON >/dev/null
-cmake --build "$build" >/dev/null
+cmake --build "$build" --parallel "${JOBS:-$(nproc)}" >/dev/null
 read -r windows_build wine wine_kind < <(tools/wine-build.sh 2>/dev/null)
 
 declare -A figure

@@ -3,6 +3,12 @@
 # build them once into the cache folder.
 
 cache=${OMBRIK_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/ombrik-countdown}
+# How many compilers run at once (make's JOBS).
+jobs=${JOBS:-$(nproc)}
+
+# The folders unpack makes go when the script ends, built or failed.
+temporary_folders=()
+trap 'rm -rf "${temporary_folders[@]}"' EXIT
 
 # apt-get source needs deb-src entries: the same archive as the deb ones.
 ensure_sources() {
@@ -18,12 +24,29 @@ ensure_sources() {
   apt-get -o DPkg::Lock::Timeout=600 update -qq
 }
 
-# Unpacks a source package into a new folder; prints the source folder.
-unpack() {
-  local package=$1 folder
+# A new folder that goes when the script ends.
+temporary_folder() {
+  local folder
   folder=$(mktemp -d)
-  (cd "$folder" && apt-get source -qq "$package" >/dev/null 2>&1)
-  find "$folder" -mindepth 1 -maxdepth 1 -type d | head -n1
+  temporary_folders+=("$folder")
+  REPLY=$folder
+}
+
+# Unpacks a source package into `folder`; prints the source folder. Fails, saying why, where the
+# package cannot be had.
+unpack() {
+  local package=$1 folder=$2 source
+  if ! (cd "$folder" && apt-get source -qq "$package" >"$folder/apt-get.log" 2>&1); then
+    echo "$(basename "$0"): apt-get source $package failed:" >&2
+    tail -n 20 "$folder/apt-get.log" >&2
+    return 1
+  fi
+  source=$(find "$folder" -mindepth 1 -maxdepth 1 -type d | head -n1)
+  if [[ -z $source ]]; then
+    echo "$(basename "$0"): apt-get source $package unpacked nothing" >&2
+    return 1
+  fi
+  echo "$source"
 }
 
 # The upstream version of a package in the machine's archive, such as 5.15.8 for 5.15.8+dfsg-11.

@@ -21,9 +21,9 @@ fi
 cmake -S . -B "$folder" -G Ninja -U 'Qt6*_DIR' -DCMAKE_BUILD_TYPE=Release -DOMBRIK_KIOSK=ON \
   -DCMAKE_PREFIX_PATH="$qt" -DOMBRIK_WERROR=ON -DOMBRIK_TESTS="$tests" >/dev/null
 if [[ $target == test ]]; then
-  cmake --build "$folder"
+  cmake --build "$folder" --parallel "${JOBS:-$(nproc)}"
   exit 0
 fi
-cmake --build "$folder" --target ombrik-countdown
+cmake --build "$folder" --parallel "${JOBS:-$(nproc)}" --target ombrik-countdown
 cmake --install "$folder" --prefix "$target" --strip >/dev/null
 echo "The one-file program is in $target"

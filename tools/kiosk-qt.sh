@@ -28,16 +28,16 @@ hash_of() { printf '%s\n' "$@" "$(g++ --version | head -n1)" | sha256sum | cut -
 
 build_qt() {
   local prefix=$1 source folder
-  source=$(unpack qt6-base)
-  folder=$(dirname "$source")
+  temporary_folder
+  folder=$REPLY
+  source=$(unpack qt6-base "$folder")
   mkdir -p "$folder/build"
   # Its output goes to a log, whose end is shown if the build fails.
   if ! (cd "$folder/build" && "$source/configure" -prefix "$prefix" "${qt_options[@]}" &&
-    cmake --build . --parallel "$(nproc)" && cmake --install .) >"$folder/build.log" 2>&1; then
+    cmake --build . --parallel "$jobs" && cmake --install .) >"$folder/build.log" 2>&1; then
     tail -n 40 "$folder/build.log" >&2
     exit 1
   fi
-  rm -rf "$folder"
 }
 
 qt_version=$(upstream_version qt6-base-dev)

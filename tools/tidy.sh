@@ -5,4 +5,4 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 # The build may pass options that only GCC knows.
-exec run-clang-tidy -quiet -p "$build" -extra-arg=-Wno-unknown-warning-option "^$PWD/((core|toolkit|window|tests|tools|bench)/|Project1\.cpp)"
+exec run-clang-tidy -quiet -j "${JOBS:-$(nproc)}" -p "$build" -extra-arg=-Wno-unknown-warning-option "^$PWD/((core|toolkit|window|tests|tools|bench)/|Project1\.cpp)"

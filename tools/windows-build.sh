@@ -21,7 +21,7 @@ prefixes=$(tools/windows-libraries.sh "$arch")
 cmake -S . -B "$folder" -G Ninja -U 'JPEG_*' -U 'Qt5*_DIR' -DCMAKE_BUILD_TYPE=Release -DOMBRIK_WINDOWS_ARCH="$arch" \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" -DCMAKE_FIND_ROOT_PATH="$prefixes" \
   -DCMAKE_PREFIX_PATH="$prefixes" -DOMBRIK_WINDOW=ON -DOMBRIK_WERROR=ON "$@" >/dev/null
-cmake --build "$folder"
+cmake --build "$folder" --parallel "${JOBS:-$(nproc)}"
 
 [[ $mode == package ]] || exit 0
 

@@ -33,12 +33,12 @@ hash_of() { printf '%s\n' "$@" "$("$arch-w64-mingw32-g++-posix" --version | head
 
 build_jpeg() {
   local prefix=$1 source
-  source=$(unpack libjpeg-turbo)
+  temporary_folder
+  source=$(unpack libjpeg-turbo "$REPLY")
   cmake -S "$source" -B "$source/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DOMBRIK_WINDOWS_ARCH="$arch" \
     -DCMAKE_INSTALL_PREFIX="$prefix" "${jpeg_options[@]}" -Wno-dev >/dev/null
-  cmake --build "$source/build" >/dev/null
+  cmake --build "$source/build" --parallel "$jobs" >/dev/null
   cmake --install "$source/build" >/dev/null
-  rm -rf "$(dirname "$source")"
 }
 
 # Qt 5's build names its tools by a prefix alone (i686-w64-mingw32-g++); the posix compilers,
@@ -56,20 +56,20 @@ toolchain_links() {
 
 build_qt() {
   local prefix=$1 source folder
-  source=$(unpack qtbase-opensource-src)
-  folder=$(dirname "$source")
+  temporary_folder
+  folder=$REPLY
+  source=$(unpack qtbase-opensource-src "$folder")
   toolchain_links "$folder/toolchain"
   # Beside the source, not in it: built in a folder inside its source, Qt 5 installs from wrong paths.
   mkdir -p "$folder/build"
   # Its output goes to a log, whose end is shown if the build fails.
-  if ! (cd "$folder/build" && export MAKEFLAGS=-j"$(nproc)" &&
+  if ! (cd "$folder/build" && export MAKEFLAGS=-j"$jobs" &&
     "$source/configure" -prefix "$prefix" "${qt_options[@]}" \
       -device-option CROSS_COMPILE="$folder/toolchain/$arch-w64-mingw32-" &&
     make && make install) >"$folder/build.log" 2>&1; then
     tail -n 40 "$folder/build.log" >&2
     exit 1
   fi
-  rm -rf "$folder"
 }
 
 qt_version=$(upstream_version qtbase5-dev)

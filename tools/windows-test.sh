@@ -11,6 +11,6 @@ if [[ $folder != build-windows ]]; then
   (cd build-windows && ctest --output-on-failure -R Windows7ImportsTest)
 fi
 status=0
-(cd "$folder" && ctest --output-on-failure --timeout 600 -j "$(nproc)") || status=$?
+(cd "$folder" && ctest --output-on-failure --timeout 600 --parallel "${JOBS:-$(nproc)}") || status=$?
 echo "$said"
 exit "$status"
