@@ -21,11 +21,6 @@ bool canBeShownLocal(const Settings& settings)
     return !settings.unusableKey(DateTimeFormat::user());
 }
 
-bool anythingSeen(const SettingsWatch::Seen& seen)
-{
-    return seen.settings || seen.unusable || seen.pictures;
-}
-
 } // namespace
 
 SettingsFollower::SettingsFollower(const Settings& localSettings, std::string shippedSettings, QObject* parent)
@@ -67,9 +62,7 @@ SettingsFollower::Start SettingsFollower::start()
         return start;
     if (seen->pictures)
         start.pictures = *std::exchange(seen->pictures, std::nullopt);
-    if (anythingSeen(*seen))
-        QMetaObject::invokeMethod(
-            this, [this, seen = *std::move(seen)] { take(seen); }, Qt::QueuedConnection);
+    takeLater(*std::move(seen));
     return start;
 }
 
@@ -122,11 +115,8 @@ void SettingsFollower::lookNow()
 {
     secondsSinceLook = 0;
     if (!place.isShared()) {
-        // What changed is taken in an event of its own, as from the worker: a look made during a
-        // tick does not change the window in the middle of that tick.
-        if (std::optional<SettingsWatch::Seen> seen = lookHere(); seen && anythingSeen(*seen))
-            QMetaObject::invokeMethod(
-                this, [this, seen = *std::move(seen)] { take(seen); }, Qt::QueuedConnection);
+        if (std::optional<SettingsWatch::Seen> seen = lookHere())
+            takeLater(*std::move(seen));
         return;
     }
     if (worker.isBusy())
@@ -147,6 +137,15 @@ std::optional<SettingsWatch::Seen> SettingsFollower::lookHere()
             qCWarning(lcCountdown, "The settings could not be looked at (%s)", error.what());
         return std::nullopt;
     }
+}
+
+// What changed is taken in an event of its own, as from the worker: a look made during a tick
+// does not change the window in the middle of that tick.
+void SettingsFollower::takeLater(SettingsWatch::Seen seen)
+{
+    if (seen.settings || seen.unusable || seen.pictures)
+        QMetaObject::invokeMethod(
+            this, [this, seen = std::move(seen)] { take(seen); }, Qt::QueuedConnection);
 }
 
 void SettingsFollower::take(const SettingsWatch::Seen& seen)

@@ -79,6 +79,7 @@ private:
     Start startShared();
     void lookNow();
     std::optional<SettingsWatch::Seen> lookHere();
+    void takeLater(SettingsWatch::Seen seen);
     void take(const SettingsWatch::Seen& seen);
     void giveUpSave();
     void saved(int save, const SaveResult& result);

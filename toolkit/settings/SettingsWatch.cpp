@@ -75,6 +75,7 @@ std::optional<std::vector<fs::path>> SettingsWatch::lookAtPictures()
         return m_copy.pictures();
     }
     std::vector<fs::path> paths;
+    paths.reserve(now.size());
     for (const SharedCopy::Picture& picture : now)
         paths.push_back(picture.path);
     return paths;
