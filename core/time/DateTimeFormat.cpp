@@ -313,19 +313,24 @@ std::string DateTimeFormat::formatTime(DateTime value) const
     return format(timePicture, value);
 }
 
-const std::array<DateTimeFormat, 3>& DateTimeFormat::portableFormats()
+// What a teacher writes by hand is taken too: the Chinese date, and a time without its seconds.
+const std::vector<DateTimeFormat>& DateTimeFormat::portableFormats()
 {
-    static const std::array<DateTimeFormat, 3> formats = [] {
-        auto portable = [](const char* shortDate) {
-            DateTimeForms forms;
-            forms.shortDate = shortDate;
-            forms.longTime = "H:mm:ss";
-            DateTimeFormat format(forms);
-            // "6/7/27" must not pass for 2006: only a year of four digits tells this form apart.
-            format.fullYearsOnly = true;
-            return format;
-        };
-        return std::array{portable("yyyy/M/d"), portable("yyyy-M-d"), portable("yyyy.M.d")};
+    static const std::vector<DateTimeFormat> formats = [] {
+        std::vector<DateTimeFormat> portable;
+        // With seconds first: "9:00:30" read without them would lose them.
+        for (const char* longTime : {"H:mm:ss", "H:mm"}) {
+            for (const char* shortDate : {"yyyy/M/d", "yyyy-M-d", "yyyy.M.d", "yyyy'年'M'月'd'日'"}) {
+                DateTimeForms forms;
+                forms.shortDate = shortDate;
+                forms.longTime = longTime;
+                DateTimeFormat format(forms);
+                // "6/7/27" must not pass for 2006: only a year of four digits tells this form apart.
+                format.fullYearsOnly = true;
+                portable.push_back(std::move(format));
+            }
+        }
+        return portable;
     }();
     return formats;
 }

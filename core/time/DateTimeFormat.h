@@ -44,7 +44,8 @@ public:
     // A date, then blanks and a time; a date and blanks alone (00:00:00); or a time alone
     // (on 30 December 1899). Anything after a complete time is ignored. Texts the user's forms do
     // not read are also read as a date with a four-digit year first (year, month, day between
-    // "/", "-" or ".") and a 24-hour time, the forms a settings file prepared elsewhere holds.
+    // "/", "-" or ".", or as 2027年6月7日) and a 24-hour time, with or without its seconds: the
+    // forms a settings file prepared elsewhere, or by hand, holds.
     DateTime readDateTime(std::string_view value) const;
     DateTime readDate(std::string_view value) const;
     DateTime readTime(std::string_view value) const;
@@ -55,7 +56,7 @@ private:
     class Reader;
     using Reading = std::optional<DateTime> (DateTimeFormat::*)(std::string_view) const;
 
-    static const std::array<DateTimeFormat, 3>& portableFormats();
+    static const std::vector<DateTimeFormat>& portableFormats();
     // The user's forms: this system's part (DateTimeFormat_unix.cpp, DateTimeFormat_win.cpp).
     static DateTimeForms userForms();
     std::optional<DateTime> readInAnyForm(std::string_view value, Reading reading) const;

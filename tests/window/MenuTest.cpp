@@ -54,7 +54,7 @@ private slots:
     void initTestCase()
     {
         Application::setTitle("Ombrik倒计时软件");
-        // A title above the screen, as a file edited by hand may place it: none to double-click.
+        // A title top above the screen, as a file edited by hand may hold: drawn at the top edge.
         settings.write(SettingsOnDisk::complete({{settingskeys::titleTop, "-1000"}}));
     }
 
@@ -116,13 +116,16 @@ private slots:
                 !itemTexts(openMenu()).contains(menuItems().first()));
     }
 
-    void settingsOpensThePanelWhenTheTitleIsOffTheScreen()
+    // A school that drew its title into the picture left no title to double-click.
+    void settingsOpensThePanelWithoutATitle()
     {
+        settings.write(SettingsOnDisk::complete({{settingskeys::titleText, ""}}));
         TForm1 form;
         form.show();
+        settings.write(SettingsOnDisk::complete({{settingskeys::titleTop, "-1000"}}));
         // As on a 1280 × 720 projector.
         form.resize(1280, 720);
-        QVERIFY(form.Label2->y() + form.Label2->height() <= 0);
+        QCOMPARE(form.Label2->caption(), std::string());
         rightClick(form.Image1, form.Image1->rect().center());
         QVERIFY(openMenu());
         QTest::keyClick(openMenu(), Qt::Key_Down);

@@ -163,7 +163,9 @@ private slots:
         form.resize(1000, 700);
         QCOMPARE(form.Label2->fontSize(), -40);
         QCOMPARE(form.Label14->fontSize(), 0);
-        QCOMPARE(form.Label2->y(), -300);
+        // Drawn whole at the top edge; the file's top is kept.
+        QCOMPARE(form.Label2->y(), 0);
+        QCOMPARE(form.Label2->top(), -300);
         QCOMPARE(form.RzSpinner1->value(), 0);
         QVERIFY(!form.grab().isNull());
     }

@@ -4,6 +4,8 @@
 // Under Wine the folder is a share, \\ombrik\倒计时, which Wine finds in its prefix.
 #include "support/ApplicationMain.h"
 #include "WindowTestSupport.h"
+#include "support/TestClock.h"
+#include "core/countdown/Countdown.h"
 #include "core/settings/Settings.h"
 #include "core/text/Text.h"
 #include "window/Unit1.h"
@@ -363,6 +365,61 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(form.Label14->isVisible(), followLimit);
         QCOMPARE(form.Label2->caption(), std::string("共享标题"));
         QVERIFY(ticksOn(form, 3));
+        QVERIFY(answerer.seen.empty());
+    }
+
+    void handWrittenFormsAreTaken_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("a time without seconds") << "shijian_2end"
+                                                << "9:00";
+        QTest::newRow("the Chinese date") << "shijian_1end"
+                                          << "2031年6月7日";
+        QTest::newRow("a date with dots") << "shijian_1end"
+                                          << "2031.6.7";
+        QTest::newRow("a date with dashes") << "shijian_1end"
+                                            << "2031-6-7";
+        QTest::newRow("blanks around it") << "shijian_2end"
+                                          << "  9:00:00  ";
+    }
+
+    // What a teacher writes by hand into the shared file, in forms a save would not write.
+    void handWrittenFormsAreTaken()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        const SharedBoard board;
+        board.shared.write(sharedKeys({{"biaoti_text", "手写"}, {key.toStdString(), value.toStdString()}}));
+        MessageBoxAnswerer answerer;
+        TForm1 form;
+        form.resize(320, 240);
+        form.show();
+        QCOMPARE(form.Label2->caption(), std::string("手写"));
+        QCOMPARE(countdown::endMoment(EndDateText, EndTimeText), moment(2031, 6, 7, 9));
+        const DateTimeFormat& forms = DateTimeFormat::user();
+        QCOMPARE(forms.formatDate(form.DateTimePicker1->value()), forms.formatDate(moment(2031, 6, 7)));
+        QCOMPARE(forms.formatTime(form.DateTimePicker2->value()), forms.formatTime(moment(1899, 12, 30, 9)));
+        QVERIFY(answerer.seen.empty());
+    }
+
+    // A line that names the shared settings file means its folder.
+    void aLineNamingTheSharedFileIsFollowed()
+    {
+        SettingsOnDisk local;
+        const SharedFolder shared;
+#ifdef _WIN32
+        const std::string file = SharedFolder::named() + "\\opt.ini";
+#else
+        const std::string file = SharedFolder::named() + "/opt.ini";
+#endif
+        local.write({{settingskeys::sharedFolder, file}});
+        shared.write(sharedKeys({{"biaoti_text", "文件名也行"}}));
+        MessageBoxAnswerer answerer;
+        TForm1 form;
+        form.resize(320, 240);
+        form.show();
+        QCOMPARE(form.Label2->caption(), std::string("文件名也行"));
         QVERIFY(answerer.seen.empty());
     }
 

@@ -1,6 +1,8 @@
 #include "toolkit/settings/SettingsPlace.h"
 
+#include "core/io/PathText.h"
 #include "core/settings/SettingsKeys.h"
+#include "core/text/Ascii.h"
 #include "core/text/Text.h"
 
 #include <string>
@@ -21,6 +23,9 @@ std::optional<std::filesystem::path> sharedFolderOf(const Settings& local)
     // Not is_relative(): the standard library for Windows does not take \\server for a root.
     if (!folder.has_root_directory() && !folder.has_root_name())
         folder = local.path().parent_path().parent_path() / folder;
+    // A line that names the shared settings file itself means its folder.
+    if (ascii::equalIgnoringCase(pathtext::utf8(folder.filename()), "opt.ini"))
+        folder = folder.parent_path();
     return folder;
 }
 

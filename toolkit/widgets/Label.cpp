@@ -80,7 +80,7 @@ void Label::setTop(int top)
 void Label::placeWithinParent()
 {
     const int lowest = parentWidget() ? std::max(0, parentWidget()->height() - height()) : m_top;
-    move(x(), std::min(m_top, lowest));
+    move(x(), std::max(0, std::min(m_top, lowest)));
 }
 
 bool Label::eventFilter(QObject* watched, QEvent* event)

@@ -29,7 +29,8 @@ public:
     void setLeft(int left) { move(withinReach(left), y()); }
     // The top as set. The label is drawn there, or where that would put a part of it below its
     // parent's bottom edge (a top set for a larger screen, or for less scaling), at the lowest
-    // place where it shows whole: its top is kept, so a larger parent shows it there again.
+    // place where it shows whole, and where it would put a part above the top edge (a top typed
+    // by hand), at the top: its top is kept, so a larger parent shows it there again.
     void setTop(int top);
     int top() const { return m_top; }
 

@@ -75,7 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"", std::nullopt}, ReadCase{"shijian_1end shijian_2end", std::nullopt},
                     ReadCase{"2027/6/7 shijian_2end", std::nullopt}, ReadCase{"2023/2/29 9:00:00", std::nullopt},
                     ReadCase{"2027/13/1 9:00:00", std::nullopt}, ReadCase{"2027/6/7 24:00:00", std::nullopt},
-                    ReadCase{"2027/6/7 9:60:00", std::nullopt}, ReadCase{"2027/6/7 9:00", std::nullopt},
+                    ReadCase{"2027/6/7 9:60:00", std::nullopt}, ReadCase{"2027/6/7 9:00", moment(2027, 6, 7, 9)},
+                    ReadCase{"2027年6月7日 9:30", moment(2027, 6, 7, 9, 30)}, ReadCase{"2027/6/7 9:60", std::nullopt},
+                    ReadCase{"2027年13月7日", std::nullopt}, ReadCase{"27年6月7日", std::nullopt},
                     ReadCase{"2027-6-7 9:00:00", moment(2027, 6, 7, 9)}, ReadCase{"10000/1/1 0:00:00", std::nullopt}));
 
 TEST(DateTimeFormat, ReadsWhatItWritesInEveryPicture)
@@ -127,7 +129,10 @@ TEST(DateTimeFormat, ReadsTheFormsOfOtherMachines)
         EXPECT_EQ(format->readDate("2027/6/7"), moment(2027, 6, 7)) << picture;
         EXPECT_EQ(format->readTime("9:00:00"), moment(1899, 12, 30, 9)) << picture;
         EXPECT_EQ(format->readTime("21:05:03"), moment(1899, 12, 30, 21, 5, 3)) << picture;
-        EXPECT_THROW(format->readDateTime("2027/6/7 9:00"), ConvertError) << picture;
+        EXPECT_EQ(format->readDateTime("2027/6/7 9:00"), june7) << picture;
+        EXPECT_EQ(format->readDate("2027年6月7日"), moment(2027, 6, 7)) << picture;
+        EXPECT_EQ(format->readDate("2027.6.7"), moment(2027, 6, 7)) << picture;
+        EXPECT_EQ(format->readTime("9:00"), moment(1899, 12, 30, 9)) << picture;
         EXPECT_THROW(format->readDate("2027/6/7 9:00:00"), ConvertError) << picture;
     }
     // The user's own reading comes first.

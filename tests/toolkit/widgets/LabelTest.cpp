@@ -63,7 +63,8 @@ private slots:
     }
 
     // A top set for a larger screen, or less scaling, would put the label below the bottom edge:
-    // it is drawn as low as it shows whole, and its top kept for a parent that has room again.
+    // it is drawn as low as it shows whole, and its top kept for a parent that has room again. A
+    // top above the top edge draws it at the top.
     void aLabelStaysAboveItsParentsBottomEdge_data()
     {
         QTest::addColumn<int>("top");
@@ -72,7 +73,7 @@ private slots:
         QTest::newRow("within") << 100 << 300 << "100";
         QTest::newRow("reaching past the bottom") << 290 << 300 << "lowest";
         QTest::newRow("below the bottom") << 5000 << 300 << "lowest";
-        QTest::newRow("above the top") << -50 << 300 << "-50";
+        QTest::newRow("above the top") << -50 << 300 << "0";
         QTest::newRow("taller than its parent") << 10 << 20 << "0";
     }
 
@@ -93,9 +94,9 @@ private slots:
         QCOMPARE(label.y(), drawn == "lowest" ? parentHeight - label.height() : drawn.toInt());
         // A caption of another height, and a parent of another size, place it anew.
         label.setCaption("12天\r\n34小时");
-        QCOMPARE(label.y(), std::min(top, std::max(0, parentHeight - label.height())));
+        QCOMPARE(label.y(), std::max(0, std::min(top, std::max(0, parentHeight - label.height()))));
         parent.resize(400, 10000);
-        QCOMPARE(label.y(), top);
+        QCOMPARE(label.y(), std::max(0, top));
         QCOMPARE(label.top(), top);
     }
 
