@@ -98,6 +98,21 @@ std::string endMomentOf(const std::string& date, const std::string& time)
     return date + ' ' + time;
 }
 
+// A long file or folder name may not fit the line: its tooltip holds it whole.
+void setLine(QLabel& label, const std::string& text)
+{
+    const QString line = QString::fromStdString(text);
+    label.setText(line);
+    label.setToolTip(line);
+}
+
+// The screen as the status page shows it: its pixels, and the scale.
+std::string screenText(QSize size, qreal scale)
+{
+    return std::to_string(qRound(size.width() * scale)) + "×" + std::to_string(qRound(size.height() * scale)) + "，" +
+        std::to_string(qRound(scale * 100)) + "%";
+}
+
 // A plain box with the application title as caption.
 void inform(const std::string& text)
 {
@@ -236,16 +251,20 @@ void TForm1::createOtherGroup()
                              {248, 48, 97, 21});
     DateTimePicker2->setValue(datetime::encodeDate({2017, 7, 18}));
     Label15 = panelLabel("", {360, 52, 305, 13}, GroupBox4);
-    showPictureInUse();
     Image1->onPictureInUseChanged = [this] { showPictureInUse(); };
+    Label16 = panelLabel("", {360, 66, 305, 13}, GroupBox4);
 }
 
 void TForm1::showPictureInUse()
 {
-    const QString line = QString::fromStdString(Image1->pictureInUse().panelLine());
-    Label15->setText(line);
-    // A long file name may not fit the line.
-    Label15->setToolTip(line);
+    const PictureInUse picture = Image1->pictureInUse();
+    const bool shared = follower->source().isShared() && !picture.schoolFile.empty();
+    setLine(*Label15, picture.panelLine() + (shared ? "（来自共享文件夹）" : ""));
+}
+
+void TForm1::showSettingsSource()
+{
+    setLine(*Label16, follower->source().panelLine(std::chrono::system_clock::now()));
 }
 
 void TForm1::createButtons()
@@ -276,6 +295,7 @@ void TForm1::showEvent(QShowEvent* event)
 void TForm1::resizeEvent(QResizeEvent*)
 {
     Image1->setGeometry(rect());
+    follower->setScreen(screenText(size(), devicePixelRatioF()));
     FormResize();
 }
 
@@ -328,6 +348,9 @@ void TForm1::createFollower()
         Image1->showSchoolPictures(pictures);
     };
     Timer1->onEnabledChanged = [this](bool ticking) { follower->setTicking(ticking); };
+    follower->onSourceChanged = [this] { showSettingsSource(); };
+    showSettingsSource();
+    showPictureInUse();
 }
 
 // The key's editor, found by its name.
@@ -481,8 +504,11 @@ void TForm1::centreLabels()
 
 void TForm1::Label2DblClick()
 {
-    if (GroupBox1->isHidden())
+    if (GroupBox1->isHidden()) {
         topsWhenOpened = {Label2->top(), Label14->top(), RzSpinner3->value(), RzSpinner4->value()};
+        // How long ago the shared file was read, as of the opening.
+        showSettingsSource();
+    }
     dropRestOnFailure([&] {
         GroupBox1->placeClear();
         GroupBox1->show();

@@ -80,6 +80,7 @@ public:
     DateTimePicker* DateTimePicker1; // end date
     DateTimePicker* DateTimePicker2; // end time of day
     QLabel* Label15;                 // which background picture shows, and why the school's does not
+    QLabel* Label16;                 // where the settings shown come from, and why not the shared folder
 
     HotButton* RzButton1; // 保存设置: saves every editor and ends the program
     HotButton* RzButton2; // 取消 | 关闭设置: hides the panel, the labels and their tops as it found them
@@ -121,6 +122,7 @@ private:
     void setPanelTabOrder();
     void undoTopPreviews();
     void showPictureInUse();
+    void showSettingsSource();
     const Settings& storedSettings() const { return *loadedSettings; }
     void createFollower();
     QWidget& editorOf(const settingskeys::Key& key) const;

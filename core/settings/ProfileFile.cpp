@@ -6,6 +6,7 @@
 #include "core/io/FileError.h"
 #include "core/io/PathText.h"
 #include "core/io/RegularFile.h"
+#include "core/text/Codepage936.h"
 
 #include <algorithm>
 #include <optional>
@@ -208,6 +209,20 @@ std::string ProfileFile::readStringIn(std::string_view fileBytes, std::string_vi
         return std::string(defaultValue);
     const std::string_view value = entryOf(textOf(contents.text(), *location.key))->value;
     return contents.valueToUtf8(dropQuotes(value), maxValueBytes);
+}
+
+std::vector<std::string> ProfileFile::readingsIn(std::string_view fileBytes, std::string_view section,
+                                                 std::string_view key)
+{
+    const ProfileText contents = ProfileText::fromFileBytes(fileBytes);
+    const Location location = locate(contents.text(), section, key, false);
+    if (!location.key)
+        return {};
+    const std::string_view value = dropQuotes(entryOf(textOf(contents.text(), *location.key))->value);
+    std::vector<std::string> readings{contents.valueToUtf8(value, maxValueBytes)};
+    if (std::optional<std::string> other = contents.valueInOtherEncoding(value))
+        readings.push_back(codepage936::cutUtf8(*other, maxValueBytes));
+    return readings;
 }
 
 std::optional<std::string> ProfileFile::withStrings(std::string_view fileBytes, std::string_view section,

@@ -56,6 +56,10 @@ public:
     // value that bytes give, and the bytes after the write, or nothing for a refused write.
     static std::string readStringIn(std::string_view fileBytes, std::string_view section, std::string_view key,
                                     std::string_view defaultValue);
+    // readStringIn's reading, then the other 8-bit encoding's where it differs
+    // (ProfileText::valueInOtherEncoding); none where the key is absent.
+    static std::vector<std::string> readingsIn(std::string_view fileBytes, std::string_view section,
+                                               std::string_view key);
     static std::optional<std::string> withStrings(std::string_view fileBytes, std::string_view section,
                                                   const Values& values);
 

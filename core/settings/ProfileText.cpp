@@ -3,6 +3,7 @@
 #include "core/text/Codepage936.h"
 #include "core/text/Utf8Text.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -202,6 +203,30 @@ std::string ProfileText::valueToUtf8(std::string_view value, std::size_t codepag
         value, isUtf16(m_encoding) ? utf8text::Surrogates::Allowed : utf8text::Surrogates::Refused,
         [](char32_t c) { return !utf8text::isSurrogate(c); }, replacement);
     return codepage936::cutUtf8(clean, codepageByteLimit);
+}
+
+std::optional<std::string> ProfileText::valueInOtherEncoding(std::string_view value) const
+{
+    const bool ascii = std::all_of(value.begin(), value.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii || isUtf16(m_encoding))
+        return std::nullopt;
+    bool utf8 = true;
+    for (std::size_t index = 0; utf8 && index < value.size();) {
+        const std::optional<utf8text::Character> character = utf8text::characterAt(value, index);
+        utf8 = character.has_value();
+        index += character ? character->length : 1;
+    }
+    if (m_encoding == Encoding::Codepage936)
+        return utf8 ? std::optional(std::string(value)) : std::nullopt;
+    if (utf8)
+        return std::nullopt;
+    std::string codepage = codepage936::toUtf8(value);
+    std::string replacement;
+    utf8text::append(replacement, replacementCharacter);
+    if (codepage.find(replacement) != std::string::npos)
+        return std::nullopt;
+    return codepage;
 }
 
 std::string ProfileText::valueFromUtf8(std::string_view utf8) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,10 @@ public:
     // A value taken from text(), as UTF-8, cut to the whole characters whose code page 936 form
     // fits `codepageByteLimit` bytes. What stands for no character becomes U+FFFD.
     std::string valueToUtf8(std::string_view value, std::size_t codepageByteLimit) const;
+    // The value as the other 8-bit encoding reads it, as UTF-8: a line added in UTF-8 to a code
+    // page 936 file (echo ... >> opt.ini on Linux), or in code page 936 to a UTF-8 one. None where
+    // that reading is the same, or holds what is no character.
+    std::optional<std::string> valueInOtherEncoding(std::string_view value) const;
     // UTF-8 in the form text() holds; a byte that is not valid UTF-8, or a character the file's
     // encoding cannot hold, becomes "?".
     std::string valueFromUtf8(std::string_view utf8) const;

@@ -70,6 +70,11 @@ std::int32_t Settings::readNumber(std::string_view key) const
     return integertext::toInt32(read(key));
 }
 
+std::vector<std::string> Settings::readings(std::string_view key) const
+{
+    return ProfileFile::readingsIn(bytes, settingskeys::section, key);
+}
+
 bool Settings::holds(std::string_view key) const
 {
     return ProfileFile::readStringIn(bytes, settingskeys::section, key, absent) != absent;

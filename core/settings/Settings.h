@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // One reading of a settings file, whole: the file's own settings, or, where the start could not
 // read or make the file, the settings the program ships, with what stood in the way.
@@ -35,6 +36,10 @@ public:
     // Throws ConvertError when the text is not a number (an absent key included).
     std::int32_t readNumber(std::string_view key) const;
     bool holds(std::string_view key) const;
+    // What the key's line may have meant: as read(), then as the file's other 8-bit encoding
+    // reads it, where that differs (a line added in UTF-8 to a code page 936 file); none where
+    // the key is absent.
+    std::vector<std::string> readings(std::string_view key) const;
     // The first of the twelve keys that is absent or whose editor could not take its value (a
     // number that is none, an end date or time the user's forms do not read); none where all of
     // them can be applied, as a file caught half-written cannot.

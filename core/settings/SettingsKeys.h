@@ -25,6 +25,8 @@ inline constexpr char endTime[] = "shijian_2end";
 
 // The local file's only key of its own: the shared folder whose opt.ini and picture are used instead.
 inline constexpr char sharedFolder[] = "gongxiang_mulu";
+// The class the board stands in (高三(2)班), as the shared folder's status page names it.
+inline constexpr char className[] = "banji";
 
 // What a value is, and so which kind of editor of the panel holds it.
 enum class Kind {

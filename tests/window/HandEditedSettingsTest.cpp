@@ -36,8 +36,8 @@ private slots:
         QTest::addColumn<bool>("counts");
         QTest::newRow("unreadable date") << QStringList{"shijian_1end=2027/13/45"}
                                          << QStringList{"shijian_1end=2027/13/45", "shijian_2end=9:00:00"} << false;
-        QTest::newRow("a date in words") << QStringList{"shijian_1end=2027年6月7日"}
-                                         << QStringList{"shijian_1end=2027年6月7日", "shijian_2end=9:00:00"} << false;
+        QTest::newRow("a date in words") << QStringList{"shijian_1end=明年六月七日"}
+                                         << QStringList{"shijian_1end=明年六月七日", "shijian_2end=9:00:00"} << false;
         QTest::newRow("unreadable time") << QStringList{"shijian_2end=25:61:00"}
                                          << QStringList{"shijian_1end=2027/6/7", "shijian_2end=25:61:00"} << false;
         QTest::newRow("both") << QStringList{"shijian_1end=2027/13/45", "shijian_2end=nine"}

@@ -225,17 +225,17 @@ private slots:
         QTest::mouseClick(form.RzSpinner3->minusButton(), Qt::LeftButton);
         QTest::mouseClick(form.RzSpinner3->minusButton(), Qt::LeftButton);
         QTest::keyClick(form.RzSpinner4, Qt::Key_PageUp);
-        QVERIFY(form.Label2->y() != stored);
+        QVERIFY(form.Label2->top() != stored);
         QTest::mouseClick(form.RzButton2, Qt::LeftButton);
         QVERIFY(form.GroupBox1->isHidden());
-        QCOMPARE(form.Label2->y(), stored);
+        QCOMPARE(form.Label2->top(), stored);
         QCOMPARE(form.RzSpinner3->value(), spinner);
         QCOMPARE(form.Label14->y(), 500);
         QCOMPARE(form.RzSpinner4->value(), 500);
         // Opened again, the panel starts from there.
         form.Label2DblClick();
         QTest::mouseClick(form.RzButton2, Qt::LeftButton);
-        QCOMPARE(form.Label2->y(), stored);
+        QCOMPARE(form.Label2->top(), stored);
     }
 
     // What the editors hold is drawn in the panel's own face: where that face is missing, a

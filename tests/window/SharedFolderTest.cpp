@@ -423,6 +423,61 @@ private slots:
         QVERIFY(answerer.seen.empty());
     }
 
+    // The panel names where the settings come from: the local file, or the shared folder, read
+    // how long ago, with the mistake its file holds once it holds one; and the picture's line that
+    // the picture comes from there. No box says any of it.
+    void thePanelSaysWhereTheSettingsComeFrom()
+    {
+        {
+            SettingsOnDisk local;
+            local.write(SettingsOnDisk::complete());
+            TForm1 form;
+            form.show();
+            QCOMPARE(form.Label16->text(), "设置来源：本机 " + nativePath(SettingsOnDisk::path()));
+        }
+        const SharedBoard board;
+        writePicture(SharedFolder::picture(), Qt::red);
+        MessageBoxAnswerer answerer;
+        TForm1 form;
+        form.resize(320, 240);
+        form.show();
+        const QString folder = QString::fromStdString(SharedFolder::named());
+        QVERIFY2(form.Label16->text().startsWith("设置来源：共享文件夹 " + folder + "（"),
+                 qPrintable(form.Label16->text()));
+        QVERIFY2(form.Label16->text().endsWith("秒前读取）"), qPrintable(form.Label16->text()));
+        QTRY_COMPARE(form.Label15->text(), QStringLiteral("背景图片：背景.png（来自共享文件夹）"));
+
+        board.shared.write(sharedKeys({{"biaoti_text", "有错的标题"}, {"shijian_2end", "9点"}}));
+        QTRY_VERIFY_WITH_TIMEOUT(form.Label16->text().contains("shijian_2end=9点"), followLimit);
+        QVERIFY2(form.Label16->text().endsWith("，显示的是上次正确的设置"), qPrintable(form.Label16->text()));
+        QCOMPARE(form.Label2->caption(), std::string("共享标题"));
+        board.shared.write(sharedKeys({{"biaoti_text", "改好了"}}));
+        QTRY_COMPARE_WITH_TIMEOUT(form.Label2->caption(), std::string("改好了"), followLimit);
+        QVERIFY2(!form.Label16->text().contains("有错"), qPrintable(form.Label16->text()));
+        QVERIFY(answerer.seen.empty());
+    }
+
+    // A line appended from a Linux shell, in UTF-8, to the code page 936 file: the reading that
+    // names a folder there is the one followed.
+    void aLineInTheOtherEncodingIsFollowed()
+    {
+        SettingsOnDisk local;
+        local.write(SettingsOnDisk::complete({{"biaoti_text", "本机标题"}}));
+        std::ofstream(SettingsOnDisk::path(), std::ios::binary | std::ios::app)
+            << "gongxiang_mulu=" << SharedFolder::named() << "\r\n";
+        const SharedFolder shared;
+        shared.write(sharedKeys({{"biaoti_text", "共享的标题"}}));
+        MessageBoxAnswerer answerer;
+        TForm1 form;
+        form.resize(320, 240);
+        form.show();
+        QCOMPARE(form.Label2->caption(), std::string("共享的标题"));
+        const QString folder = QString::fromStdString(SharedFolder::named());
+        QVERIFY2(form.Label16->text().startsWith("设置来源：共享文件夹 " + folder + "（"),
+                 qPrintable(form.Label16->text()));
+        QVERIFY(answerer.seen.empty());
+    }
+
     void whatCannotBeAppliedIsNotApplied_data()
     {
         QTest::addColumn<QString>("kind");
@@ -592,15 +647,19 @@ private slots:
         QTest::addColumn<bool>("copied");
         QTest::addColumn<QStringList>("localKeys"); // key=value, beside the folder's name
         QTest::addColumn<QString>("title");
-        QTest::newRow("the last copy") << true << QStringList{} << "共享标题";
+        QTest::addColumn<QString>("source"); // as the panel's line begins
+        QTest::newRow("the last copy") << true << QStringList{} << "共享标题"
+                                       << "设置来源：上次的副本（共享文件夹 ";
         QTest::newRow("no copy: the local settings")
             << false << QStringList{"biaoti_text=本机标题", "biaoti_size=30",        "biaoti_color=255",
                                     "biaoti_fontname=",     "biaoti_top=10",         "shijian_size=30",
                                     "shijian_color=255",    "shijian_fontname=",     "shijian_top=200",
                                     "biaoti_endtext=完",    "shijian_1end=2031/6/7", "shijian_2end=9:00:00"}
-            << "本机标题";
+            << "本机标题"
+            << "设置来源：本机设置（共享文件夹 ";
         QTest::newRow("no copy, and only the folder's name")
-            << false << QStringList{} << QString::fromStdString(shippedTitle());
+            << false << QStringList{} << QString::fromStdString(shippedTitle())
+            << "设置来源：随附的默认设置（共享文件夹 ";
     }
 
     // A board started while the network is not up yet says nothing.
@@ -609,6 +668,7 @@ private slots:
         QFETCH(bool, copied);
         QFETCH(QStringList, localKeys);
         QFETCH(QString, title);
+        QFETCH(QString, source);
         const SharedBoard board;
         SettingsOnDisk::Keys keys;
         for (const QString& entry : localKeys)
@@ -625,10 +685,14 @@ private slots:
         TForm1 form;
         form.show();
         QCOMPARE(QString::fromStdString(form.Label2->caption()), title);
+        // Which stand-in shows, and why the folder is not read.
+        const QString folder = QString::fromStdString(SharedFolder::named());
+        QVERIFY2(form.Label16->text().startsWith(source + folder + " 无法访问："), qPrintable(form.Label16->text()));
         QVERIFY(ticksOn(form, 2));
         QVERIFY(answerer.seen.empty());
         board.shared.bringBack();
         QTRY_COMPARE_WITH_TIMEOUT(form.Label2->caption(), std::string("共享标题"), followLimit);
+        QTRY_VERIFY_WITH_TIMEOUT(form.Label16->text().startsWith("设置来源：共享文件夹 " + folder + "（"), followLimit);
     }
 
     void aSaveThatCannotBeMadeSaysWhereTheSettingsLive_data()

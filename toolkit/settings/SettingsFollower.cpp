@@ -10,6 +10,11 @@
 #include "core/time/Clock.h"
 #include "core/time/DateTimeFormat.h"
 #include "toolkit/kernel/Logging.h"
+#include "toolkit/settings/StatusFolder.h"
+#include "core/text/Text.h"
+
+#include <QDateTime>
+#include <QSysInfo>
 
 #include <future>
 #include <utility>
@@ -21,6 +26,24 @@ bool canBeShownLocal(const Settings& settings)
     return !settings.unusableKey(DateTimeFormat::user());
 }
 
+// What keeps shared settings from being shown, as the panel and the status page name it.
+SettingsSource::Mistake mistakeIn(const Settings& settings)
+{
+    if (const std::optional<std::string> key = settings.unusableKey(DateTimeFormat::user())) {
+        if (!settings.holds(*key))
+            return {*key, {}, true, false};
+        return {*key, settings.read(*key), false, false};
+    }
+    return {settingskeys::endDate, settings.read(settingskeys::endDate), false, true};
+}
+
+// As the status page shows times: the board's local time, to the second.
+std::string timeText(std::chrono::system_clock::time_point time)
+{
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(time.time_since_epoch()).count();
+    return QDateTime::fromSecsSinceEpoch(seconds).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
+}
+
 } // namespace
 
 SettingsFollower::SettingsFollower(const Settings& localSettings, std::string shippedSettings, QObject* parent)
@@ -30,8 +53,16 @@ SettingsFollower::SettingsFollower(const Settings& localSettings, std::string sh
       place(localSettings),
       watch(std::make_shared<SettingsWatch>(place, place.isShared() ? canBeShownShared : canBeShownLocal,
                                             place.isShared() ? std::string() : localSettings.contents())),
+      className(text::trim(localSettings.read(settingskeys::className))),
+      computer(QSysInfo::machineHostName().toStdString()),
+      started(timeText(std::chrono::system_clock::now())),
       worker(this)
 {
+    m_source.localFile = place.localFile();
+    if (place.isShared()) {
+        m_source.shown = SettingsSource::Shown::Copy;
+        m_source.sharedFolder = place.sharedFolder();
+    }
     lookTimer.setInterval(secondsBetweenLooks * 1000);
     connect(&lookTimer, &QTimer::timeout, this, &SettingsFollower::lookNow);
     lookTimer.start();
@@ -66,6 +97,16 @@ SettingsFollower::Start SettingsFollower::start()
     return start;
 }
 
+// Which stand-in SharedCopy::standIn gave.
+SettingsSource::Shown SettingsFollower::standInShown(const Settings& standIn) const
+{
+    if (standIn.path() != local.path())
+        return SettingsSource::Shown::Copy;
+    if (standIn.contents() == local.contents())
+        return SettingsSource::Shown::LocalStandIn;
+    return SettingsSource::Shown::Shipped;
+}
+
 SettingsFollower::Start SettingsFollower::startShared()
 {
     auto first = std::make_shared<std::promise<SettingsWatch::Seen>>();
@@ -81,7 +122,9 @@ SettingsFollower::Start SettingsFollower::startShared()
                 take(seen);
         });
     SettingsWatch::Seen seen;
+    m_source.notAnswering = true;
     if (firstSeen.wait_for(startLimit) == std::future_status::ready) {
+        m_source.notAnswering = false;
         startTookFirstLook = true;
         try {
             seen = firstSeen.get();
@@ -91,9 +134,12 @@ SettingsFollower::Start SettingsFollower::startShared()
     } else {
         qCInfo(lcCountdown, "The shared folder did not answer at the start: the last copy of its settings is shown");
     }
+    takeSource(seen);
     const SharedCopy copy(place.copyFolder());
     Start start{seen.settings ? *std::move(seen.settings) : copy.standIn(local, shipped, canBeShownShared), {}};
     start.pictures = seen.pictures ? *std::move(seen.pictures) : copy.pictures();
+    if (!seen.settings)
+        m_source.shown = standInShown(start.settings);
     return start;
 }
 
@@ -119,10 +165,22 @@ void SettingsFollower::lookNow()
             takeLater(*std::move(seen));
         return;
     }
-    if (worker.isBusy())
+    if (worker.isBusy()) {
+        noteUnansweredLook();
         return;
-    worker.run([watch = watch](const std::stop_token&) { return watch->look(); },
-               [this](const SettingsWatch::Seen& seen) { take(seen); });
+    }
+    std::optional<BoardStatus> status;
+    if (statusIsDue())
+        status = boardStatus();
+    worker.run(
+        [watch = watch, status = std::move(status), folder = place.sharedFolder() / statusfolder::folderName,
+         name = statusfolder::fileNameFor(computer, pathtext::utf8(place.localFile()))](const std::stop_token&) {
+            SettingsWatch::Seen seen = watch->look();
+            if (status)
+                statusfolder::report(folder, name, *status, statusMinute());
+            return seen;
+        },
+        [this](const SettingsWatch::Seen& seen) { take(seen); });
 }
 
 std::optional<SettingsWatch::Seen> SettingsFollower::lookHere()
@@ -148,8 +206,82 @@ void SettingsFollower::takeLater(SettingsWatch::Seen seen)
             this, [this, seen = std::move(seen)] { take(seen); }, Qt::QueuedConnection);
 }
 
+std::chrono::seconds SettingsFollower::statusMinute()
+{
+    static const int seconds = qEnvironmentVariableIntValue("OMBRIK_STATUS_MINUTE");
+    return std::chrono::seconds(seconds > 0 ? seconds : 60);
+}
+
+void SettingsFollower::setScreen(std::string text)
+{
+    screen = std::move(text);
+}
+
+// About once a minute, and never more often than the looks that carry it.
+bool SettingsFollower::statusIsDue()
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (statusWritten && now - lastStatus < statusMinute())
+        return false;
+    statusWritten = true;
+    lastStatus = now;
+    return true;
+}
+
+BoardStatus SettingsFollower::boardStatus() const
+{
+    const auto now = std::chrono::system_clock::now();
+    BoardStatus status;
+    status.className = className.empty() ? computer : className;
+    status.computer = computer;
+    status.version = OMBRIK_VERSION;
+    status.source = m_source.panelLine(now);
+    status.sharedFileTime = m_source.sharedFileTime ? timeText(*m_source.sharedFileTime) : std::string();
+    status.mistake = m_source.mistakeText();
+    status.screen = screen;
+    status.started = started;
+    status.written = timeText(now);
+    return status;
+}
+
+// Two looks skipped, six seconds and more: the folder is said not to answer until a look returns.
+void SettingsFollower::noteUnansweredLook()
+{
+    if (++unansweredLooks < 2 || m_source.notAnswering)
+        return;
+    m_source.notAnswering = true;
+    if (onSourceChanged)
+        onSourceChanged();
+}
+
+void SettingsFollower::takeSource(const SettingsWatch::Seen& seen)
+{
+    if (seen.sharedFolder) {
+        place.chooseSharedFolder(*seen.sharedFolder);
+        m_source.sharedFolder = *seen.sharedFolder;
+    }
+    if (!seen.sharedReading)
+        return;
+    unansweredLooks = 0;
+    m_source.notAnswering = false;
+    if (*seen.sharedReading == FileProblem::None) {
+        m_source.unreachable.reset();
+        m_source.lastRead = std::chrono::system_clock::now();
+    } else {
+        m_source.unreachable = seen.sharedReading;
+    }
+    if (seen.settings)
+        m_source.shown = SettingsSource::Shown::Shared;
+    if (seen.sharedFileTime)
+        m_source.sharedFileTime = seen.sharedFileTime;
+    m_source.mistake = seen.refused ? std::optional(mistakeIn(*seen.refused)) : std::nullopt;
+}
+
 void SettingsFollower::take(const SettingsWatch::Seen& seen)
 {
+    takeSource(seen);
+    if (seen.sharedReading && onSourceChanged)
+        onSourceChanged();
     if (seen.settings && onChanged) {
         qCInfo(lcCountdown, "The settings were changed: those of %s are shown",
                pathtext::utf8(seen.settings->path()).c_str());

@@ -5,7 +5,9 @@
 #include "core/settings/SaveResult.h"
 #include "core/settings/Settings.h"
 #include "toolkit/kernel/Worker.h"
+#include "toolkit/settings/BoardStatus.h"
 #include "toolkit/settings/SettingsPlace.h"
+#include "toolkit/settings/SettingsSource.h"
 #include "toolkit/settings/SettingsWatch.h"
 
 #include <QObject>
@@ -69,6 +71,16 @@ public:
     std::function<void(const Settings&, const std::string& key)> onUnusable;
     std::function<void(const std::vector<std::filesystem::path>& pictures)> onPicturesChanged;
 
+    // The board's screen, as the status page shows it.
+    void setScreen(std::string screen);
+    // How long a minute of the status folder is: its writes, its page's rebuilds, three of them
+    // for a board to count as offline. Shortened only by tests.
+    static std::chrono::seconds statusMinute();
+
+    // Where the settings shown come from; told at each look that may have changed it.
+    const SettingsSource& source() const { return m_source; }
+    std::function<void()> onSourceChanged;
+
     // Shared settings are shown only where every value can be, the end moment one the countdown
     // can count to: a typo of a year shared by every board would leave all of them without it.
     static bool canBeShownShared(const Settings& settings);
@@ -77,21 +89,34 @@ private:
     static SaveResult saveShared(const SettingsPlace& place, const ProfileFile::Values& values, CommitGate& gate);
     SaveResult saveHere(const ProfileFile::Values& values) const;
     Start startShared();
+    SettingsSource::Shown standInShown(const Settings& standIn) const;
     void lookNow();
     std::optional<SettingsWatch::Seen> lookHere();
     void takeLater(SettingsWatch::Seen seen);
+    void takeSource(const SettingsWatch::Seen& seen);
+    void noteUnansweredLook();
+    BoardStatus boardStatus() const;
+    bool statusIsDue();
     void take(const SettingsWatch::Seen& seen);
     void giveUpSave();
     void saved(int save, const SaveResult& result);
 
     const Settings local;
     const std::string shipped;
-    const SettingsPlace place;
+    SettingsPlace place; // its shared folder chosen by the first look that can
     // The worker's alone where the settings are shared, else the window thread's.
     std::shared_ptr<SettingsWatch> watch;
     QTimer lookTimer; // while no tick comes
     int secondsSinceLook = 0;
     std::string lastLookFailure; // of the window thread's looks
+    SettingsSource m_source;
+    int unansweredLooks = 0; // looks skipped since the worker's last one began
+    const std::string className;
+    const std::string computer;
+    const std::string started;
+    std::string screen;
+    std::chrono::steady_clock::time_point lastStatus;
+    bool statusWritten = false;
     bool startTookFirstLook = false;
     int saves = 0;
     std::function<void(const SaveResult&)> saveDone;

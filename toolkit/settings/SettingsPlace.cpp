@@ -11,13 +11,8 @@ namespace {
 
 // The path as written in the file, in UTF-8; a relative one counts from the program's folder, as
 // everything else beside it does, never from the working folder.
-std::optional<std::filesystem::path> sharedFolderOf(const Settings& local)
+std::filesystem::path folderNamed(std::string text, const Settings& local)
 {
-    if (!local.holds(settingskeys::sharedFolder))
-        return std::nullopt;
-    std::string text = text::trim(local.read(settingskeys::sharedFolder));
-    if (text.empty())
-        return std::nullopt;
     const std::u8string utf8(text.begin(), text.end());
     std::filesystem::path folder(utf8);
     // Not is_relative(): the standard library for Windows does not take \\server for a root.
@@ -29,10 +24,31 @@ std::optional<std::filesystem::path> sharedFolderOf(const Settings& local)
     return folder;
 }
 
+// Each reading of the line that names a folder.
+std::vector<std::filesystem::path> readingsOfTheLine(const Settings& local)
+{
+    std::vector<std::filesystem::path> folders;
+    for (const std::string& reading : local.readings(settingskeys::sharedFolder)) {
+        std::string text = text::trim(reading);
+        if (!text.empty())
+            folders.push_back(folderNamed(std::move(text), local));
+    }
+    return folders;
+}
+
 } // namespace
 
-SettingsPlace::SettingsPlace(const Settings& local) : m_localFile(local.path()), m_sharedFolder(sharedFolderOf(local))
-{}
+SettingsPlace::SettingsPlace(const Settings& local)
+    : m_localFile(local.path()), m_sharedFolderReadings(readingsOfTheLine(local))
+{
+    if (!m_sharedFolderReadings.empty())
+        m_sharedFolder = m_sharedFolderReadings.front();
+}
+
+void SettingsPlace::chooseSharedFolder(const std::filesystem::path& folder)
+{
+    m_sharedFolder = folder;
+}
 
 std::filesystem::path SettingsPlace::settingsFile() const
 {

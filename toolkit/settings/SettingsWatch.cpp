@@ -1,6 +1,8 @@
 #include "toolkit/settings/SettingsWatch.h"
 
 #include "core/image/SchoolPictureName.h"
+#include "core/io/RegularFile.h"
+#include "core/settings/ProfileFile.h"
 
 #include <utility>
 
@@ -13,9 +15,31 @@ SettingsWatch::SettingsWatch(SettingsPlace where, Judge canBeShown, std::string 
 SettingsWatch::Seen SettingsWatch::look()
 {
     Seen seen;
+    chooseSharedFolder(seen);
     lookAtSettings(seen);
     seen.pictures = lookAtPictures();
     return seen;
+}
+
+// Of the line's readings, the one that names a folder there is, where only one does; until one is
+// found, or where several are, the file's own reading.
+void SettingsWatch::chooseSharedFolder(Seen& seen)
+{
+    const std::vector<fs::path>& readings = place.sharedFolderReadings();
+    if (sharedFolderChosen || readings.size() < 2)
+        return;
+    std::vector<fs::path> found;
+    for (const fs::path& folder : readings) {
+        if (const std::optional<FileStamp> stamp = FileStamp::of(folder); stamp && stamp->folder)
+            found.push_back(folder);
+    }
+    if (found.empty())
+        return;
+    sharedFolderChosen = true;
+    if (found.size() == 1 && found.front() != place.sharedFolder()) {
+        place.chooseSharedFolder(found.front());
+        seen.sharedFolder = found.front();
+    }
 }
 
 // The file is read again only once it has changed. One that cannot be read now (the folder
@@ -24,9 +48,16 @@ void SettingsWatch::lookAtSettings(Seen& seen)
 {
     const fs::path path = place.settingsFile();
     const std::optional<FileStamp> stamp = FileStamp::of(path);
-    if (!stamp || stamp->folder)
+    if (!stamp || stamp->folder) {
+        if (place.isShared())
+            seen.sharedReading = stamp ? FileProblem::NotAFile : fileproblem::lastSystemError();
         return;
+    }
     if (stamp == settingsStamp) {
+        if (place.isShared()) {
+            seen.sharedReading = FileProblem::None;
+            seen.refused = refusedShared;
+        }
         // Unchanged since the last look: not caught in the middle of a save, but edited so.
         if (unusableBytes && unusableBytes != reportedBytes && !place.isShared()) {
             reportedBytes = unusableBytes;
@@ -34,25 +65,37 @@ void SettingsWatch::lookAtSettings(Seen& seen)
         }
         return;
     }
-    std::optional<Settings> settings = Settings::fromFile(path);
-    if (!settings)
+    regularfile::Contents contents = regularfile::read(path, ProfileFile::maxFileBytes);
+    if (place.isShared())
+        seen.sharedReading = contents.problem;
+    if (contents.problem != FileProblem::None)
         return;
     settingsStamp = stamp;
-    takeSettings(*std::move(settings), seen);
+    takeSettings(Settings(path, std::move(contents.bytes)), seen);
+    if (place.isShared())
+        seen.refused = refusedShared;
 }
 
 void SettingsWatch::takeSettings(Settings settings, Seen& seen)
 {
     unusableBytes.reset();
+    refusedShared.reset();
     if (settings.contents() == inUse)
         return;
     if (!judge(settings)) {
         unusableBytes = settings.contents();
+        if (place.isShared())
+            refusedShared = std::move(settings);
         return;
     }
     inUse = settings.contents();
-    if (place.isShared())
+    if (place.isShared()) {
         m_copy.keepSettings(settings);
+        std::error_code noTime;
+        const fs::file_time_type written = fs::last_write_time(settings.path(), noTime);
+        if (!noTime)
+            seen.sharedFileTime = std::chrono::file_clock::to_sys(written);
+    }
     seen.settings = std::move(settings);
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/io/FileProblem.h"
 #include "core/io/FileStamp.h"
 #include "core/settings/Settings.h"
 #include "toolkit/settings/SettingsPlace.h"
 #include "toolkit/settings/SharedCopy.h"
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,6 +21,8 @@ public:
     using Judge = SharedCopy::Judge;
 
     struct Seen {
+        // The shared folder, where this look chose it among the readings of its line.
+        std::optional<std::filesystem::path> sharedFolder;
         // Changed since the last look, and whole and good (the judge's word): to be applied.
         std::optional<Settings> settings;
         // The local file, edited by hand into settings that cannot be applied, the same at two
@@ -28,6 +32,14 @@ public:
         // where the settings are shared, since the shared folder is never read on the window's
         // thread.
         std::optional<std::vector<std::filesystem::path>> pictures;
+
+        // Where the settings are shared: whether this look read the shared file, or found it
+        // unchanged (None), or what kept it from that; none where it did not look.
+        std::optional<FileProblem> sharedReading;
+        // The shared settings that cannot be shown, as long as the shared file holds them.
+        std::optional<Settings> refused;
+        // When the shared file whose settings are to be applied was written.
+        std::optional<std::chrono::system_clock::time_point> sharedFileTime;
     };
 
     // `shownBytes`: the bytes of the settings shown now, which a look does not give again.
@@ -36,6 +48,7 @@ public:
     Seen look();
 
 private:
+    void chooseSharedFolder(Seen& seen);
     void lookAtSettings(Seen& seen);
     void takeSettings(Settings settings, Seen& seen);
     std::optional<std::vector<std::filesystem::path>> lookAtPictures();
@@ -47,6 +60,8 @@ private:
     std::optional<FileStamp> settingsStamp;
     std::optional<std::string> unusableBytes; // the last unusable reading, until reported
     std::optional<std::string> reportedBytes;
+    std::optional<Settings> refusedShared;
+    bool sharedFolderChosen = false;
     std::optional<FileStamp> pictureFolderStamp;
     std::optional<std::vector<SharedCopy::Picture>> pictures;
     SharedCopy m_copy;

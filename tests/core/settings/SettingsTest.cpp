@@ -108,7 +108,7 @@ TEST(Settings, TheFirstKeyThatCannotBeAppliedIsNamed)
     } cases[] = {
         {whole, std::nullopt},
         {whole.substr(0, whole.find("shijian_top")), "shijian_top"},
-        {whole.substr(0, whole.size() - 6), "shijian_2end"},
+        {whole.substr(0, whole.size() - 7), "shijian_2end"},
         {"[canshu]\r\nbiaoti_text=x\r\n", "biaoti_size"},
         {whole + "biaoti_size=大\r\n", std::nullopt}, // the first of two keys counts
         {std::string(whole).replace(whole.find("=255"), 4, "=red"), "biaoti_color"},
@@ -118,4 +118,32 @@ TEST(Settings, TheFirstKeyThatCannotBeAppliedIsNamed)
     const DateTimeFormat forms{DateTimeForms{}};
     for (const auto& [bytes, key] : cases)
         EXPECT_EQ(Settings("opt.ini", bytes).unusableKey(forms), key) << bytes;
+}
+
+// A line in the file's other 8-bit encoding is read both ways, the file's own reading first; one
+// in the file's own, once.
+TEST(Settings, ALineInTheOtherEncodingIsReadBothWays)
+{
+    const std::string gbk = "\xB5\xB9\xBC\xC6\xCA\xB1"; // 倒计时
+    const struct {
+        std::string bytes;
+        std::size_t count;
+        std::string other;
+    } cases[] = {
+        {"[canshu]\r\nbiaoti_text=" + gbk + "\r\ngongxiang_mulu=/mnt/倒计时\r\n", 2, "/mnt/倒计时"},
+        {"\xEF\xBB\xBF[canshu]\r\ngongxiang_mulu=/mnt/" + gbk + "\r\n", 2, "/mnt/倒计时"},
+        {"[canshu]\r\ngongxiang_mulu=/mnt/" + gbk + "\r\n", 1, ""},
+        {"[canshu]\r\ngongxiang_mulu=/mnt/share\r\n", 1, ""},
+        {"[canshu]\r\n", 0, ""},
+    };
+    for (const auto& [bytes, count, other] : cases) {
+        const std::vector<std::string> readings = Settings("opt.ini", bytes).readings("gongxiang_mulu");
+        ASSERT_EQ(readings.size(), count) << bytes;
+        if (count == 2) {
+            EXPECT_EQ(readings[1], other) << bytes;
+        }
+        if (count > 0) {
+            EXPECT_EQ(readings[0], Settings("opt.ini", bytes).read("gongxiang_mulu")) << bytes;
+        }
+    }
 }
