@@ -72,7 +72,7 @@ public:
     std::function<void(const std::vector<std::filesystem::path>& pictures)> onPicturesChanged;
 
     // The board's screen, as the status page shows it.
-    void setScreen(std::string screen);
+    void setScreen(std::string text);
     // How long a minute of the status folder is: its writes, its page's rebuilds, three of them
     // for a board to count as offline. Shortened only by tests.
     static std::chrono::seconds statusMinute();

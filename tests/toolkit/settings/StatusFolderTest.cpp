@@ -44,9 +44,10 @@ QString domOf(const fs::path& page)
         .replace(QStringLiteral("&#39;"), QStringLiteral("'"));
 #else
     QProcess browser;
-    browser.start(QStringLiteral("chromium"), {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
-                                               QStringLiteral("--disable-gpu"), QStringLiteral("--dump-dom"),
-                                               QUrl::fromLocalFile(QString::fromStdU16String(page.u16string())).toString()});
+    browser.start(QStringLiteral("chromium"),
+                  {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
+                   QStringLiteral("--dump-dom"),
+                   QUrl::fromLocalFile(QString::fromStdU16String(page.u16string())).toString()});
     browser.waitForFinished(60000);
     return QString::fromUtf8(browser.readAllStandardOutput());
 #endif
@@ -101,7 +102,8 @@ private slots:
     void valuesAreTextNeverMarkup()
     {
         std::ofstream(folder / "pupil.txt", std::ios::binary)
-            << "banji=<script>document.title='ran'</script>\r\njisuanji=<img src=x onerror=\"document.title='ran'\">\r\n"
+            << "banji=<script>document.title='ran'</script>\r\njisuanji=<img src=x "
+               "onerror=\"document.title='ran'\">\r\n"
                "cuowu=</td></tr></table><b>bold</b>\r\n";
         statusfolder::report(folder, "a.txt", board("高三(1)班"), minute);
         const QString dom = domOf(folder / statusfolder::pageName);
