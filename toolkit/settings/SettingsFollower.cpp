@@ -221,9 +221,8 @@ void SettingsFollower::setScreen(std::string text)
 bool SettingsFollower::statusIsDue()
 {
     const auto now = std::chrono::steady_clock::now();
-    if (statusWritten && now - lastStatus < statusMinute())
+    if (lastStatus && now - *lastStatus < statusMinute())
         return false;
-    statusWritten = true;
     lastStatus = now;
     return true;
 }

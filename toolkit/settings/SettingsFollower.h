@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -115,8 +116,7 @@ private:
     const std::string computer;
     const std::string started;
     std::string screen;
-    std::chrono::steady_clock::time_point lastStatus;
-    bool statusWritten = false;
+    std::optional<std::chrono::steady_clock::time_point> lastStatus; // none before the first
     bool startTookFirstLook = false;
     int saves = 0;
     std::function<void(const SaveResult&)> saveDone;
