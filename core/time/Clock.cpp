@@ -1,5 +1,6 @@
 #include "core/time/Clock.h"
 
+#include <atomic>
 #include <utility>
 
 namespace {
@@ -10,11 +11,16 @@ Clock::Source& source()
     return current;
 }
 
+std::atomic<long long> correctionMilliseconds{0};
+
 } // namespace
 
 DateTime Clock::now()
 {
-    return source() ? source()() : systemNow();
+    const DateTime uncorrected = source() ? source()() : systemNow();
+    return uncorrected +
+        static_cast<double>(correctionMilliseconds.load(std::memory_order_relaxed)) /
+        (datetime::secondsPerDay * 1000.0);
 }
 
 void Clock::replace(Source replacement)
@@ -25,4 +31,14 @@ void Clock::replace(Source replacement)
 void Clock::useSystemClock()
 {
     source() = nullptr;
+}
+
+void Clock::setCorrection(std::chrono::milliseconds correction)
+{
+    correctionMilliseconds.store(correction.count(), std::memory_order_relaxed);
+}
+
+std::chrono::milliseconds Clock::correction()
+{
+    return std::chrono::milliseconds(correctionMilliseconds.load(std::memory_order_relaxed));
 }
