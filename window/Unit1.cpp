@@ -1,6 +1,7 @@
 #include "window/Unit1.h"
 
 #include "core/time/Clock.h"
+#include "core/time/ClockCheck.h"
 #include "core/text/Codepage936.h"
 #include "core/text/ConvertError.h"
 #include "core/countdown/Countdown.h"
@@ -22,6 +23,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+
+#include <algorithm>
 
 #include <utility>
 
@@ -146,7 +149,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     tickReports = new ReportGate(
         this, [](const std::string& text) { messagedialog::reportError(Application::title(), text); });
     settingsReports = new ReportGate(this, [](const std::string& text) { inform(text); });
+    networkTime = new NetworkTime(this);
+    networkTime->setObjectName(QStringLiteral("networkTime"));
+    networkTime->onChanged = [this] { showTimeSource(); };
     createFollower();
+    followTimeServer();
 
     new ScreenFiller(this);
     Image1->prepare(size());
@@ -170,6 +177,9 @@ void TForm1::createLabels()
     Label14 = new Label(this);
     Label14->setLeft(208);
     Label14->setTop(384);
+
+    Label18 = new Label(this);
+    Label18->hide();
 }
 
 void TForm1::createMenu()
@@ -180,7 +190,8 @@ void TForm1::createMenu()
         char key = '\x1b';
         FormKeyPress(key);
     });
-    for (QWidget* area : {static_cast<QWidget*>(Image1), static_cast<QWidget*>(Label2), static_cast<QWidget*>(Label14)})
+    for (QWidget* area : {static_cast<QWidget*>(Image1), static_cast<QWidget*>(Label2), static_cast<QWidget*>(Label14),
+                          static_cast<QWidget*>(Label18)})
         PopupMenu1->watch(area);
     PopupMenu1->watchKeys(this);
 }
@@ -190,7 +201,7 @@ void TForm1::createPanel()
     GroupBox1 = new FloatingGroupBox(QStringLiteral("设置"), this);
     // The panel takes the window's cream color, so that it reads well over any picture.
     GroupBox1->setAutoFillBackground(true);
-    GroupBox1->resize(673, 281);
+    GroupBox1->resize(673, 295);
     GroupBox1->hide();
     GroupBox1->keepClearOf({Label14, Label2});
     createTitleGroup();
@@ -240,7 +251,7 @@ void TForm1::createCountdownGroup()
 void TForm1::createOtherGroup()
 {
     GroupBox4 = new GroupBox(QStringLiteral("其他设置"), GroupBox1);
-    GroupBox4->setGeometry(1, 156, 671, 81);
+    GroupBox4->setGeometry(1, 156, 671, 95);
     Label7 = panelLabel("结束后显示内容： ", {16, 28, 113, 13}, GroupBox4);
     Edit2 = edit("Edit2", {144, 24, 513, 19}, GroupBox4);
     Label11 = panelLabel("结束时间： ", {16, 52, 63, 13}, GroupBox4);
@@ -253,6 +264,7 @@ void TForm1::createOtherGroup()
     Label15 = panelLabel("", {360, 52, 305, 13}, GroupBox4);
     Image1->onPictureInUseChanged = [this] { showPictureInUse(); };
     Label16 = panelLabel("", {360, 66, 305, 13}, GroupBox4);
+    Label17 = panelLabel("", {360, 80, 305, 13}, GroupBox4);
 }
 
 void TForm1::showPictureInUse()
@@ -267,11 +279,47 @@ void TForm1::showSettingsSource()
     setLine(*Label16, follower->source().panelLine(std::chrono::system_clock::now()));
 }
 
+void TForm1::showTimeSource()
+{
+    const std::string line = networkTime->panelLine() + (clockWarning() ? "，本机时钟不对" : "");
+    setLine(*Label17, line);
+    follower->setClock(line);
+}
+
+// Where no time server sets the count right, a clock that is wrong for certain is said under the
+// countdown, which still counts by it; the line goes once the clock is right.
+std::optional<std::string> TForm1::clockWarning() const
+{
+    if (networkTime->isMeasured())
+        return std::nullopt;
+    const std::optional<clockcheck::Doubt> doubt = clockcheck::doubt(
+        std::chrono::system_clock::now(), clockcheck::buildDay(), follower->source().sharedFileTime);
+    if (!doubt)
+        return std::nullopt;
+    return clockcheck::warning(*doubt, Clock::now());
+}
+
+void TForm1::showClockDoubt()
+{
+    const std::optional<std::string> warning = clockWarning();
+    if (warning.has_value() == Label18->isVisible() && (!warning || *warning == Label18->caption()))
+        return;
+    if (warning)
+        Label18->setCaption(*warning);
+    Label18->setVisible(warning.has_value());
+    showTimeSource();
+}
+
+void TForm1::followTimeServer()
+{
+    networkTime->setServer(follower->timeServerIn(storedSettings()));
+}
+
 void TForm1::createButtons()
 {
-    RzButton1 = placed("RzButton1", new HotButton(QStringLiteral("保存设置"), GroupBox1), {240, 248, 75, 25});
+    RzButton1 = placed("RzButton1", new HotButton(QStringLiteral("保存设置"), GroupBox1), {240, 262, 75, 25});
     connect(RzButton1, &QPushButton::clicked, this, &TForm1::RzButton1Click);
-    RzButton2 = placed("RzButton2", new HotButton(QStringLiteral("取消 | 关闭设置"), GroupBox1), {344, 248, 113, 25});
+    RzButton2 = placed("RzButton2", new HotButton(QStringLiteral("取消 | 关闭设置"), GroupBox1), {344, 262, 113, 25});
     connect(RzButton2, &QPushButton::clicked, this, &TForm1::RzButton2Click);
 }
 
@@ -351,6 +399,7 @@ void TForm1::createFollower()
     follower->onSourceChanged = [this] { showSettingsSource(); };
     showSettingsSource();
     showPictureInUse();
+    showTimeSource();
 }
 
 // The key's editor, found by its name.
@@ -401,6 +450,7 @@ void TForm1::FollowSettings(const Settings& settings)
         return;
     }
     loadedSettings = settings;
+    followTimeServer();
     Action2Execute();
     // After the spinners' previews, which bring the tops into their range.
     Action1Execute();
@@ -424,6 +474,7 @@ void TForm1::Action1Execute()
         Label14->setFontColor(settings.readNumber(keys::countdownColor));
         Label14->setFontSize(settings.readNumber(keys::countdownSize));
         applyFontName(*Label14, settings.read(keys::countdownFontName));
+        applyClockLineLooks();
     });
 }
 
@@ -456,6 +507,8 @@ void TForm1::Action2Execute()
 void TForm1::tick()
 {
     follower->second();
+    networkTime->second();
+    showClockDoubt();
     try {
         Timer1Timer();
         tickReports->clear();
@@ -500,6 +553,17 @@ void TForm1::centreLabels()
 {
     Label14->setLeft((width() - Label14->width()) / 2);
     Label2->setLeft((width() - Label2->width()) / 2);
+    Label18->setLeft((width() - Label18->width()) / 2);
+    Label18->setTop(Label14->y() + Label14->height());
+}
+
+// The clock's line in the countdown's face and color, small enough for two lines of it to fit a
+// board's width.
+void TForm1::applyClockLineLooks()
+{
+    Label18->setFontName(Label14->fontName());
+    Label18->setFontColor(Label14->fontColor());
+    Label18->setFontSize(std::max(12, Label14->fontSize() / 3));
 }
 
 void TForm1::Label2DblClick()

@@ -11,6 +11,7 @@
 #include "toolkit/widgets/HotButton.h"
 #include "toolkit/widgets/Label.h"
 #include "toolkit/widgets/LineEdit.h"
+#include "toolkit/system/NetworkTime.h"
 #include "toolkit/system/PointerHider.h"
 #include "toolkit/settings/SettingsFollower.h"
 #include "toolkit/kernel/SecondTimer.h"
@@ -45,6 +46,7 @@ public:
     Label* Label1;           // hidden: during a tick it carries the remaining seconds as text
     Label* Label2;           // the title; a double-click opens the settings panel
     Label* Label14;          // the countdown, or the end text once the moment has passed
+    Label* Label18;          // under the countdown, while the computer's clock is plainly wrong
 
     FloatingGroupBox* GroupBox1; // the settings panel, hidden until the title is double-clicked
 
@@ -81,6 +83,7 @@ public:
     DateTimePicker* DateTimePicker2; // end time of day
     QLabel* Label15;                 // which background picture shows, and why the school's does not
     QLabel* Label16;                 // where the settings shown come from, and why not the shared folder
+    QLabel* Label17;                 // which time the countdown counts by
 
     HotButton* RzButton1; // 保存设置: saves every editor and ends the program
     HotButton* RzButton2; // 取消 | 关闭设置: hides the panel, the labels and their tops as it found them
@@ -123,6 +126,10 @@ private:
     void undoTopPreviews();
     void showPictureInUse();
     void showSettingsSource();
+    void showTimeSource();
+    void showClockDoubt();
+    std::optional<std::string> clockWarning() const;
+    void followTimeServer();
     const Settings& storedSettings() const { return *loadedSettings; }
     void createFollower();
     QWidget& editorOf(const settingskeys::Key& key) const;
@@ -131,6 +138,7 @@ private:
     void tick();
     std::string tickErrorText();
     void centreLabels();
+    void applyClockLineLooks();
     ProfileFile::Values editorValues() const;
     ProfileFile::Values valuesToSave() const;
     std::optional<std::string> endMomentRefusal() const;
@@ -149,6 +157,7 @@ private:
     ReportGate* settingsReports; // those of the local file edited by hand, one at a time
     EndMomentReader endMoments;
     SettingsFollower* follower;
+    NetworkTime* networkTime;
     std::optional<Settings> followedWhileOpen; // applied when the panel closes
     // The keys whose editors have not received their stored value, with what the editor held then:
     // as long as it still holds that, the save leaves the key in the file as it is.

@@ -25,6 +25,9 @@ inline constexpr char endTime[] = "shijian_2end";
 
 // The local file's only key of its own: the shared folder whose opt.ini and picture are used instead.
 inline constexpr char sharedFolder[] = "gongxiang_mulu";
+// The school's time server (时间服务器), in the shared settings or the local ones: a host, an
+// optional port after a colon.
+inline constexpr char timeServer[] = "shijian_fuwuqi";
 // The class the board stands in (高三(2)班), as the shared folder's status page names it.
 inline constexpr char className[] = "banji";
 

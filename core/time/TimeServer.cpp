@@ -12,11 +12,10 @@ constexpr std::size_t longestHostName = 253;
 
 bool isHostText(std::string_view host)
 {
-    return !host.empty() && host.size() <= longestHostName &&
-        std::none_of(host.begin(), host.end(), [](char c) {
-               const auto byte = static_cast<unsigned char>(c);
-               return byte <= 0x20 || byte == 0x7f || c == '/' || c == '\\' || c == '[' || c == ']';
-           });
+    return !host.empty() && host.size() <= longestHostName && std::none_of(host.begin(), host.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte <= 0x20 || byte == 0x7f || c == '/' || c == '\\' || c == '[' || c == ']';
+    });
 }
 
 std::optional<std::uint16_t> portOf(std::string_view text)
@@ -81,20 +80,11 @@ TimeServer::Answer TimeServer::ask(std::chrono::milliseconds limit, const std::s
     const Exchange exchange = timeserver::internal::exchange(m_host, m_port, question, limit, stop);
     Answer answer;
     switch (exchange.outcome) {
-    case Exchange::Outcome::Received:
-        break;
-    case Exchange::Outcome::NotFound:
-        answer.outcome = Answer::Outcome::NotFound;
-        return answer;
-    case Exchange::Outcome::NoAnswer:
-        answer.outcome = Answer::Outcome::NoAnswer;
-        return answer;
-    case Exchange::Outcome::CalledOff:
-        answer.outcome = Answer::Outcome::CalledOff;
-        return answer;
-    case Exchange::Outcome::Failed:
-        answer.outcome = Answer::Outcome::Failed;
-        return answer;
+    case Exchange::Outcome::Received: break;
+    case Exchange::Outcome::NotFound: answer.outcome = Answer::Outcome::NotFound; return answer;
+    case Exchange::Outcome::NoAnswer: answer.outcome = Answer::Outcome::NoAnswer; return answer;
+    case Exchange::Outcome::CalledOff: answer.outcome = Answer::Outcome::CalledOff; return answer;
+    case Exchange::Outcome::Failed: answer.outcome = Answer::Outcome::Failed; return answer;
     }
     answer.reply = sntp::read(exchange.bytes, nonce);
     if (answer.reply.refusal != sntp::Refusal::None) {

@@ -89,7 +89,8 @@ Exchange exchange(const std::string& host, std::uint16_t port, std::span<const s
             result.outcome = Exchange::Outcome::CalledOff;
             return result;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                                std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             result.outcome = Exchange::Outcome::NoAnswer;
             return result;

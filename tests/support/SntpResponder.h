@@ -49,14 +49,26 @@ public:
         m_port = ntohs(address.sin_port);
         thread = std::thread([this] { serve(); });
     }
-    ~SntpResponder() { stop(); }
+    ~SntpResponder()
+    {
+        stop();
+    }
     SntpResponder(const SntpResponder&) = delete;
     SntpResponder& operator=(const SntpResponder&) = delete;
 
     // As the settings name it.
-    std::string name() const { return "127.0.0.1:" + std::to_string(m_port); }
-    std::uint16_t port() const { return m_port; }
-    int questions() const { return asked.load(); }
+    std::string name() const
+    {
+        return "127.0.0.1:" + std::to_string(m_port);
+    }
+    std::uint16_t port() const
+    {
+        return m_port;
+    }
+    int questions() const
+    {
+        return asked.load();
+    }
 
     // The server stops answering, and its port is closed.
     void stop()

@@ -37,10 +37,10 @@ private slots:
         QVERIFY(form.Label14->isTransparent());
         QVERIFY(form.Label1->isHidden());
         QVERIFY(form.GroupBox1->isHidden());
-        QCOMPARE(form.GroupBox1->size(), QSize(673, 281));
+        QCOMPARE(form.GroupBox1->size(), QSize(673, 295));
         QCOMPARE(form.RzButton1->text(), QStringLiteral("保存设置"));
         QCOMPARE(form.RzButton2->text(), QStringLiteral("取消 | 关闭设置"));
-        QCOMPARE(form.RzButton1->geometry(), QRect(240, 248, 75, 25));
+        QCOMPARE(form.RzButton1->geometry(), QRect(240, 262, 75, 25));
         QCOMPARE(form.RzSpinner3->geometry(), QRect(576, 56, 85, 21));
         QCOMPARE(form.DateTimePicker1->geometry(), QRect(144, 48, 97, 21));
         QCOMPARE(form.RzColorEdit1->selectedColor(), colorvalue::none);

@@ -82,7 +82,7 @@ private slots:
     {
         QTest::addColumn<QSize>("screen");
         QTest::addColumn<QPoint>("place");
-        QTest::newRow("1920 x 1080") << QSize(1920, 1080) << QPoint(1920 - 673 - 15, 1080 - 281 - 15);
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080) << QPoint(1920 - 673 - 15, 1080 - 295 - 15);
         // Smaller than the panel: its top left corner stays on the screen.
         QTest::newRow("smaller than the panel") << QSize(600, 250) << QPoint(0, 0);
     }
@@ -158,7 +158,7 @@ private slots:
         dragBy(QPoint(-5000, -5000));
         QCOMPARE(panel->pos(), QPoint(0, 0));
         dragBy(QPoint(5000, 5000));
-        QCOMPARE(panel->pos(), QPoint(1920 - 673, 1080 - 281));
+        QCOMPARE(panel->pos(), QPoint(1920 - 673, 1080 - 295));
         // A press on a control is the control's, also on a part of it that lets the press pass.
         for (QWidget* control :
              {static_cast<QWidget*>(form.Edit1), static_cast<QWidget*>(form.RzSpinner1->findChild<QLabel*>())}) {
@@ -169,7 +169,7 @@ private slots:
                              Qt::NoModifier);
             QApplication::sendEvent(control, &move);
             QTest::mouseRelease(control, Qt::LeftButton, Qt::NoModifier, inside);
-            QCOMPARE(panel->pos(), QPoint(1920 - 673, 1080 - 281));
+            QCOMPARE(panel->pos(), QPoint(1920 - 673, 1080 - 295));
         }
     }
 

@@ -119,7 +119,7 @@ private slots:
     // the countdown, inside the screen.
     void thePanelLeavesTheCountdownInSight()
     {
-        // 1920 × 1080 at 150 % leaves a screen of 720 points: the panel's 281 beside the
+        // 1920 × 1080 at 150 % leaves a screen of 720 points: the panel's 295 beside the
         // countdown do not fit above and below every top.
         if (qEnvironmentVariableIntValue("OMBRIK_SCALE") > 125)
             QSKIP("No room beside the countdown for the panel at every top");

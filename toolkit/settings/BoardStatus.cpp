@@ -8,7 +8,7 @@ namespace {
 constexpr std::size_t maxValueBytes = 500;
 
 using Field = std::pair<const char*, std::string BoardStatus::*>;
-constexpr std::array<Field, 9> fields{{
+constexpr std::array<Field, 10> fields{{
     {"banji", &BoardStatus::className},
     {"jisuanji", &BoardStatus::computer},
     {"banben", &BoardStatus::version},
@@ -16,6 +16,7 @@ constexpr std::array<Field, 9> fields{{
     {"gongxiang_shijian", &BoardStatus::sharedFileTime},
     {"cuowu", &BoardStatus::mistake},
     {"pingmu", &BoardStatus::screen},
+    {"shizhong", &BoardStatus::clock},
     {"qidong", &BoardStatus::started},
     {"xieru", &BoardStatus::written},
 }};

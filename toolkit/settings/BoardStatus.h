@@ -13,6 +13,7 @@ struct BoardStatus {
     std::string sharedFileTime; // the time of the shared file whose settings it shows
     std::string mistake;        // the one the shared file holds, key and value; empty where none
     std::string screen;         // size and scale
+    std::string clock;          // which time it counts by, and how far its own clock is off
     std::string started;
     std::string written;
 

@@ -217,6 +217,20 @@ void SettingsFollower::setScreen(std::string text)
     screen = std::move(text);
 }
 
+void SettingsFollower::setClock(std::string text)
+{
+    clock = std::move(text);
+}
+
+std::string SettingsFollower::timeServerIn(const Settings& shown) const
+{
+    const std::string named = shown.holds(settingskeys::timeServer) ? text::trim(shown.read(settingskeys::timeServer))
+                                                                    : std::string();
+    if (!named.empty() || !local.holds(settingskeys::timeServer))
+        return named;
+    return text::trim(local.read(settingskeys::timeServer));
+}
+
 // About once a minute, and never more often than the looks that carry it.
 bool SettingsFollower::statusIsDue()
 {
@@ -238,6 +252,7 @@ BoardStatus SettingsFollower::boardStatus() const
     status.sharedFileTime = m_source.sharedFileTime ? timeText(*m_source.sharedFileTime) : std::string();
     status.mistake = m_source.mistakeText();
     status.screen = screen;
+    status.clock = clock;
     status.started = started;
     status.written = timeText(now);
     return status;

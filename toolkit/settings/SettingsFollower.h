@@ -72,8 +72,11 @@ public:
     std::function<void(const Settings&, const std::string& key)> onUnusable;
     std::function<void(const std::vector<std::filesystem::path>& pictures)> onPicturesChanged;
 
-    // The board's screen, as the status page shows it.
+    // The board's screen, and the time it counts by, as the status page shows them.
     void setScreen(std::string text);
+    void setClock(std::string text);
+    // The school's time server: named by the settings shown, else by the local ones.
+    std::string timeServerIn(const Settings& shown) const;
     // How long a minute of the status folder is: its writes, its page's rebuilds, three of them
     // for a board to count as offline. Shortened only by tests.
     static std::chrono::seconds statusMinute();
@@ -116,6 +119,7 @@ private:
     const std::string computer;
     const std::string started;
     std::string screen;
+    std::string clock;
     std::optional<std::chrono::steady_clock::time_point> lastStatus; // none before the first
     bool startTookFirstLook = false;
     int saves = 0;

@@ -134,14 +134,14 @@ std::string page(std::vector<Row> rows, const std::string& made)
         escaped(made) +
         "。本页每分钟自动刷新；三分钟没有报告的电脑标为“离线”。</p>\n<table>\n<tr><th>班级</th><th>状态</th>"
         "<th>计算机</th><th>版本</th><th>设置来源</th><th>共享设置的时间</th><th>共享设置的错误</th>"
-        "<th>屏幕</th><th>启动于</th><th>最后报告</th></tr>\n";
+        "<th>屏幕</th><th>时钟</th><th>启动于</th><th>最后报告</th></tr>\n";
     for (const Row& row : rows) {
         const BoardStatus& board = row.status;
         const char* state = row.offline ? "离线" : board.mistake.empty() ? "正常" : "有错";
         const char* kind = row.offline ? " class=\"offline\"" : board.mistake.empty() ? "" : " class=\"mistake\"";
         html += std::string("<tr") + kind + ">" + cell(board.className) + cell(state) + cell(board.computer) +
             cell(board.version) + cell(board.source) + cell(board.sharedFileTime) + cell(board.mistake) +
-            cell(board.screen) + cell(board.started) + cell(board.written) + "</tr>\n";
+            cell(board.screen) + cell(board.clock) + cell(board.started) + cell(board.written) + "</tr>\n";
     }
     return html + "</table>\n</body></html>\n";
 }

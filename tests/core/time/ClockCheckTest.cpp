@@ -37,18 +37,18 @@ TEST_P(ClockDoubt, DoubtsOnlyAClockThatIsWrongForCertain)
 using Reason = clockcheck::Doubt::Reason;
 const clockcheck::Moment later = built + 48h;
 
-INSTANTIATE_TEST_SUITE_P(
-    Clocks, ClockDoubt,
-    testing::Values(DoubtCase{"right", later, std::nullopt, std::nullopt, 0s},
-                    DoubtCase{"onTheBuildDay", built, std::nullopt, std::nullopt, 0s},
-                    DoubtCase{"flatBattery", sys_days{std::chrono::year(2013) / 1 / 1}, std::nullopt,
-                              Reason::BeforeBuild, 0s},
-                    DoubtCase{"aSecondBeforeTheBuild", built - 1s, later, Reason::BeforeBuild, 0s},
-                    DoubtCase{"afterAnOldFile", later, built, std::nullopt, 0s},
-                    DoubtCase{"aMinuteBehindTheFile", later, later + 60s, std::nullopt, 0s},
-                    DoubtCase{"moreThanAMinuteBehind", later, later + 61s, Reason::BehindSharedFile, 61s},
-                    DoubtCase{"daysBehind", later, later + 72h, Reason::BehindSharedFile, 72h}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Clocks, ClockDoubt,
+                         testing::Values(DoubtCase{"right", later, std::nullopt, std::nullopt, 0s},
+                                         DoubtCase{"onTheBuildDay", built, std::nullopt, std::nullopt, 0s},
+                                         DoubtCase{"flatBattery", sys_days{std::chrono::year(2013) / 1 / 1},
+                                                   std::nullopt, Reason::BeforeBuild, 0s},
+                                         DoubtCase{"aSecondBeforeTheBuild", built - 1s, later, Reason::BeforeBuild, 0s},
+                                         DoubtCase{"afterAnOldFile", later, built, std::nullopt, 0s},
+                                         DoubtCase{"aMinuteBehindTheFile", later, later + 60s, std::nullopt, 0s},
+                                         DoubtCase{"moreThanAMinuteBehind", later, later + 61s,
+                                                   Reason::BehindSharedFile, 61s},
+                                         DoubtCase{"daysBehind", later, later + 72h, Reason::BehindSharedFile, 72h}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ClockCheck, TheBuildDayIsADayOfThisProgramsTime)
 {
@@ -79,10 +79,10 @@ TEST_P(OffsetWords, SayWhetherTheBoardIsSlowOrFastAndByHowMuch)
     EXPECT_EQ(clockcheck::offsetText(GetParam().offset), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Offsets, OffsetWords,
-                         testing::Values(OffsetCase{192s, "本机慢 3 分 12 秒"}, OffsetCase{-2s, "本机快 2 秒"},
-                                         OffsetCase{3600s, "本机慢 1 小时 0 分 0 秒"},
-                                         OffsetCase{-90061s, "本机快 1 天 1 小时 1 分 1 秒"},
-                                         OffsetCase{std::chrono::seconds(441'849'600), "本机慢 5114 天 0 小时 0 分 0 秒"}));
+INSTANTIATE_TEST_SUITE_P(
+    Offsets, OffsetWords,
+    testing::Values(OffsetCase{192s, "本机慢 3 分 12 秒"}, OffsetCase{-2s, "本机快 2 秒"},
+                    OffsetCase{3600s, "本机慢 1 小时 0 分 0 秒"}, OffsetCase{-90061s, "本机快 1 天 1 小时 1 分 1 秒"},
+                    OffsetCase{std::chrono::seconds(441'849'600), "本机慢 5114 天 0 小时 0 分 0 秒"}));
 
 } // namespace

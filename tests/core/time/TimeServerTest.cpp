@@ -36,13 +36,13 @@ TEST_P(ServerNames, AreAHostWithAnOptionalPort)
 INSTANTIATE_TEST_SUITE_P(
     Names, ServerNames,
     testing::Values(NameCase{"jiaowu-pc", "jiaowu-pc", 123}, NameCase{"192.168.1.10:123", "192.168.1.10", 123},
-                    NameCase{" time.school.cn:1123 ", "time.school.cn", 1123}, NameCase{"[fe80::1]:124", "fe80::1", 124},
-                    NameCase{"[fe80::1]", "fe80::1", 123}, NameCase{"fe80::1", "fe80::1", 123},
-                    NameCase{"", nullptr, 0}, NameCase{"   ", nullptr, 0}, NameCase{"host:0", nullptr, 0},
-                    NameCase{"host:65536", nullptr, 0}, NameCase{"host:", nullptr, 0},
-                    NameCase{"host:12x", nullptr, 0}, NameCase{":123", nullptr, 0},
-                    NameCase{"jiaowu pc", nullptr, 0}, NameCase{"[fe80::1", nullptr, 0},
-                    NameCase{"[fe80::1]x", nullptr, 0}, NameCase{"\\\\server\\share", nullptr, 0}));
+                    NameCase{" time.school.cn:1123 ", "time.school.cn", 1123},
+                    NameCase{"[fe80::1]:124", "fe80::1", 124}, NameCase{"[fe80::1]", "fe80::1", 123},
+                    NameCase{"fe80::1", "fe80::1", 123}, NameCase{"", nullptr, 0}, NameCase{"   ", nullptr, 0},
+                    NameCase{"host:0", nullptr, 0}, NameCase{"host:65536", nullptr, 0}, NameCase{"host:", nullptr, 0},
+                    NameCase{"host:12x", nullptr, 0}, NameCase{":123", nullptr, 0}, NameCase{"jiaowu pc", nullptr, 0},
+                    NameCase{"[fe80::1", nullptr, 0}, NameCase{"[fe80::1]x", nullptr, 0},
+                    NameCase{"\\\\server\\share", nullptr, 0}));
 
 TimeServer serverOf(const SntpResponder& responder)
 {
