@@ -19,11 +19,12 @@ packages=(
   make cmake ninja-build g++
   qt6-base-dev qt6-translations-l10n libjpeg62-turbo-dev zlib1g-dev libxss-dev fonts-noto-cjk xvfb
 )
-# The tests (Chromium reads the status page as a browser does), and the Windows build they also test.
+# The tests (Chromium reads the status page as a browser does; libfaketime sets a board's clock back),
+# and the Windows build they also test.
 [[ ${1:-} == program ]] || packages+=(
   clang-format googletest libgtest-dev
   x11-xserver-utils x11-utils x11-apps libxfixes-dev dbus-daemon desktop-file-utils unzip libxml2-utils
-  python3-fusepy chromium
+  python3-fusepy chromium libfaketime
   g++-mingw-w64-i686-posix wine32:i386
 )
 case ${1:-} in

@@ -70,7 +70,8 @@ private slots:
         TForm1 form;
         form.show();
         const QString server = QString::fromStdString(responder.name());
-        QTRY_COMPARE_WITH_TIMEOUT(form.Label17->text(), "计时按时间服务器 " + server + "：本机慢 5 分 0 秒", answerLimit);
+        QTRY_COMPARE_WITH_TIMEOUT(form.Label17->text(), "计时按时间服务器 " + server + "：本机慢 5 分 0 秒",
+                                  answerLimit);
         form.Timer1Timer();
         QVERIFY2(std::abs(shownSeconds(form) - (86400 - 300)) <= 3, form.Label14->caption().c_str());
         QVERIFY(form.Label18->isHidden());

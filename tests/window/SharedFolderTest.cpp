@@ -426,6 +426,25 @@ private slots:
     // The panel names where the settings come from: the local file, or the shared folder, read
     // how long ago, with the mistake its file holds once it holds one; and the picture's line that
     // the picture comes from there. No box says any of it.
+    // The file server stamps the shared file by its own clock: a board more than a minute behind
+    // that is wrong for certain, and says so under the countdown until the stamp is not ahead.
+    void aClockBehindTheSharedFileIsSaid()
+    {
+        const SharedBoard board;
+        fs::last_write_time(SharedFolder::settings(), fs::file_time_type::clock::now() + std::chrono::minutes(10));
+        TForm1 form;
+        form.show();
+        QTRY_VERIFY_WITH_TIMEOUT(form.Label18->isVisible(), followLimit);
+        const QString line = QString::fromStdString(form.Label18->caption());
+        QVERIFY2(line.contains("时钟") && line.contains("本机慢 9 分"), qPrintable(line));
+        QVERIFY(form.Label17->text().endsWith("本机时钟不对"));
+
+        fs::last_write_time(SharedFolder::settings(), fs::file_time_type::clock::now() - std::chrono::minutes(1));
+        lookTwice(form);
+        QTRY_VERIFY_WITH_TIMEOUT(form.Label18->isHidden(), followLimit);
+        QCOMPARE(form.Label17->text(), QStringLiteral("计时按本机时钟"));
+    }
+
     void thePanelSaysWhereTheSettingsComeFrom()
     {
         {

@@ -76,12 +76,25 @@ void SettingsWatch::lookAtSettings(Seen& seen)
         seen.refused = refusedShared;
 }
 
+std::optional<std::chrono::system_clock::time_point> SettingsWatch::fileTimeOf(const fs::path& path)
+{
+    std::error_code noTime;
+    const fs::file_time_type written = fs::last_write_time(path, noTime);
+    if (noTime)
+        return std::nullopt;
+    return std::chrono::file_clock::to_sys(written);
+}
+
 void SettingsWatch::takeSettings(Settings settings, Seen& seen)
 {
     unusableBytes.reset();
     refusedShared.reset();
-    if (settings.contents() == inUse)
+    if (settings.contents() == inUse) {
+        // Saved again as it was: the share's stamp of it is new, and tells the board's clock.
+        if (place.isShared())
+            seen.sharedFileTime = fileTimeOf(settings.path());
         return;
+    }
     if (!judge(settings)) {
         unusableBytes = settings.contents();
         if (place.isShared())
@@ -91,10 +104,7 @@ void SettingsWatch::takeSettings(Settings settings, Seen& seen)
     inUse = settings.contents();
     if (place.isShared()) {
         m_copy.keepSettings(settings);
-        std::error_code noTime;
-        const fs::file_time_type written = fs::last_write_time(settings.path(), noTime);
-        if (!noTime)
-            seen.sharedFileTime = std::chrono::file_clock::to_sys(written);
+        seen.sharedFileTime = fileTimeOf(settings.path());
     }
     seen.settings = std::move(settings);
 }

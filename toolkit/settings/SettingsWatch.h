@@ -38,7 +38,7 @@ public:
         std::optional<FileProblem> sharedReading;
         // The shared settings that cannot be shown, as long as the shared file holds them.
         std::optional<Settings> refused;
-        // When the shared file whose settings are to be applied was written.
+        // When the shared file whose settings are to be applied, or are in use, was written.
         std::optional<std::chrono::system_clock::time_point> sharedFileTime;
     };
 
@@ -51,6 +51,7 @@ private:
     void chooseSharedFolder(Seen& seen);
     void lookAtSettings(Seen& seen);
     void takeSettings(Settings settings, Seen& seen);
+    static std::optional<std::chrono::system_clock::time_point> fileTimeOf(const std::filesystem::path& path);
     std::optional<std::vector<std::filesystem::path>> lookAtPictures();
     std::vector<SharedCopy::Picture> picturesNow(const FileStamp& folder) const;
 

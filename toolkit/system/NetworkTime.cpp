@@ -31,22 +31,17 @@ std::string refusalWords(const TimeServer::Answer& answer)
     switch (answer.reply.refusal) {
     case sntp::Refusal::KissOfDeath:
         return "拒绝应答（" + (answer.reply.kissCode.empty() ? std::string("0") : answer.reply.kissCode) + "）";
-    case sntp::Refusal::Unsynchronized:
-        return "自己的时钟未校准（层级 " + std::to_string(answer.reply.stratum) + "）";
-    default:
-        return "的应答不可用";
+    case sntp::Refusal::Unsynchronized: return "自己的时钟未校准（层级 " + std::to_string(answer.reply.stratum) + "）";
+    default: return "的应答不可用";
     }
 }
 
 std::string failureWords(const TimeServer::Answer& answer)
 {
     switch (answer.outcome) {
-    case Outcome::NotFound:
-        return "在网络上找不到";
-    case Outcome::Refused:
-        return refusalWords(answer);
-    default:
-        return "没有应答";
+    case Outcome::NotFound: return "在网络上找不到";
+    case Outcome::Refused: return refusalWords(answer);
+    default: return "没有应答";
     }
 }
 
@@ -84,7 +79,8 @@ void NetworkTime::setServer(const std::string& name)
 void NetworkTime::second()
 {
     const std::chrono::nanoseconds ahead = systemAheadOfSteadyNow();
-    const bool stepped = systemAheadOfSteady && (ahead - *systemAheadOfSteady > 1s || *systemAheadOfSteady - ahead > 1s);
+    const bool stepped = systemAheadOfSteady &&
+        (ahead - *systemAheadOfSteady > 1s || *systemAheadOfSteady - ahead > 1s);
     systemAheadOfSteady = ahead;
     if (stepped && server) {
         qCInfo(lcCountdown, "The system clock was set: the time server is asked again");

@@ -29,6 +29,7 @@ BoardStatus board(const std::string& className, const std::string& mistake = {})
     status.version = "2.0.0";
     status.source = "设置来源：共享文件夹 \\\\jiaowu-pc\\倒计时（3 秒前读取）";
     status.mistake = mistake;
+    status.clock = "计时按时间服务器 jiaowu-pc：本机慢 3 分 12 秒";
     status.written = "2027-01-04 08:00:00";
     return status;
 }
@@ -96,6 +97,9 @@ private slots:
         const qsizetype two = dom.indexOf(QStringLiteral("<td>高三(2)班</td><td>离线</td>"));
         QVERIFY2(one >= 0 && two > one, qPrintable(dom));
         QVERIFY(dom.contains(QStringLiteral("<td>shijian_2end=9点 无法读取</td>")));
+        // How far each board's clock is off.
+        QVERIFY(dom.contains(QStringLiteral("<th>时钟</th>")));
+        QVERIFY(dom.contains(QStringLiteral("<td>计时按时间服务器 jiaowu-pc：本机慢 3 分 12 秒</td>")));
     }
 
     // Whatever a pupil writes into the folder shows as text, and runs nothing.
