@@ -87,8 +87,8 @@ run:
 	@tools/run.sh $(BUILD_DIR)
 
 # Each fuzz target runs FUZZ_SECONDS (60) seconds, built with clang and libFuzzer in build-fuzz/;
-# FUZZ_TARGETS names some of them (profile integer datetime exif picture) instead of all.
-FUZZ_TARGETS ?= profile integer datetime exif picture
+# FUZZ_TARGETS names some of them (profile integer datetime exif picture sntp) instead of all.
+FUZZ_TARGETS ?= profile integer datetime exif picture sntp
 fuzz:
 	@tools/install-deps.sh fuzz
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBRIK_FUZZ=ON -DOMBRIK_TESTS=OFF

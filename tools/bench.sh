@@ -128,6 +128,19 @@ OMBRIK_BENCH_CHANGED_SETTINGS=$shared_folder/share/opt.ini \
   measure 1920x1080 shared "$build/bench/program-bench" "$shared_folder/ombrik-countdown" 30 3
 rm -rf "$shared_folder"
 
+# A board that counts by the school's time server, five minutes ahead of it, on the loopback
+# address: asked at the start and then every five minutes, it must cost the ticks nothing.
+time_folder=$(mktemp -d -p "$work")
+mkdir -p "$time_folder/zy"
+cp "$build/ombrik-countdown" "$time_folder/"
+coproc time_server { exec "$build/bench/time-server"; }
+read -r time_server_name <&"${time_server[0]}"
+{ cat resources/opt.ini; printf 'shijian_fuwuqi=%s\r\n' "$time_server_name"; } >"$time_folder/zy/opt.ini"
+measure 1920x1080 timed "$build/bench/program-bench" "$time_folder/ombrik-countdown" 30 3
+kill "$time_server_PID"
+wait "$time_server_PID" 2>/dev/null || true
+rm -rf "$time_folder"
+
 # The Windows program, started as a user starts it: from its folder, with zy/opt.ini as shipped,
 # in a Wine prefix made beforehand and with Wine's server already running, as a booted Windows is.
 wine_measure() {
@@ -253,6 +266,16 @@ shared_row() {
 }
 shared_row cpu_per_tick_ms "processor time per tick, ms" 0.1
 shared_row wake_ups_between_ticks "wake-ups between ticks, in 30 s" 0
+time_row() {
+  local key=$1 label=$2 without=${figure[1920x1080.$1]:-?} target
+  target=$(awk -v without="$without" -v noise="$3" 'BEGIN { if (without != "?") printf "≤ %.3g", without + noise }')
+  row "with a time server named: $label" "${figure[timed.$key]:-?}" "" "$target" \
+    "$(meets "${figure[timed.$key]:-?}" "$target")"
+}
+time_row cpu_per_tick_ms "processor time per tick, ms" 0.1
+time_row wake_ups_per_second "wake-ups a second" 0
+time_row wake_ups_between_ticks "wake-ups between ticks, in 30 s" 0
+time_row threads_started "threads started while it ticks" 0
 row "with a shared folder: from a change of its file to the new title on the screen, ms" \
   "${figure[shared.follow_ms]:-?}" "" "≤ 10000" "$(meets "${figure[shared.follow_ms]:-?}" "≤ 10000")"
 

@@ -1,19 +1,24 @@
 // The school's time server: a board whose clock is off counts by the server's time, and a board
 // whose clock is wrong for certain says so under the countdown.
+
+// Before anything that includes windows.h, which would bring the older sockets.
+#include "support/SntpResponder.h"
+
 #include "support/ApplicationMain.h"
 #include "WindowTestSupport.h"
 #include "core/time/Clock.h"
 #include "core/time/DateTimeFormat.h"
-#include "support/SntpResponder.h"
 #include "toolkit/application/Application.h"
 #include "toolkit/dialogs/MessageDialog.h"
 #include "toolkit/system/NetworkTime.h"
 #include "window/Unit1.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTest>
 
 #include <chrono>
+#include <cmath>
 
 namespace {
 
@@ -32,6 +37,12 @@ SettingsOnDisk::Keys aDayAhead(const std::string& server)
     if (!server.empty())
         keys.emplace_back(settingskeys::timeServer, server);
     return keys;
+}
+
+// The seconds left by the system clock until the end that aDayAhead set: `written` started then.
+long long aDayAfter(const QElapsedTimer& written)
+{
+    return 86400 - written.elapsed() / 1000;
 }
 
 // The seconds the countdown shows.
@@ -67,13 +78,15 @@ private slots:
         SntpResponder responder(300s);
         SettingsOnDisk settings;
         settings.write(aDayAhead(responder.name()));
+        QElapsedTimer written;
+        written.start();
         TForm1 form;
         form.show();
         const QString server = QString::fromStdString(responder.name());
         QTRY_COMPARE_WITH_TIMEOUT(form.Label17->text(), "计时按时间服务器 " + server + "：本机慢 5 分 0 秒",
                                   answerLimit);
         form.Timer1Timer();
-        QVERIFY2(std::abs(shownSeconds(form) - (86400 - 300)) <= 3, form.Label14->caption().c_str());
+        QVERIFY2(std::abs(shownSeconds(form) - (aDayAfter(written) - 300)) <= 2, form.Label14->caption().c_str());
         QVERIFY(form.Label18->isHidden());
 
         responder.stop();
@@ -81,7 +94,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(form.Label17->text().startsWith("时间服务器 " + server + " 没有应答"), answerLimit);
         QCOMPARE(form.Label17->text(), "时间服务器 " + server + " 没有应答，仍按上次：本机慢 5 分 0 秒");
         form.Timer1Timer();
-        QVERIFY2(std::abs(shownSeconds(form) - (86400 - 300)) <= 3, form.Label14->caption().c_str());
+        QVERIFY2(std::abs(shownSeconds(form) - (aDayAfter(written) - 300)) <= 2, form.Label14->caption().c_str());
         QVERIFY(!messagedialog::isOpen());
     }
 
@@ -100,13 +113,15 @@ private slots:
         SntpResponder responder(300s, static_cast<SntpResponder::Manner>(manner));
         SettingsOnDisk settings;
         settings.write(aDayAhead(responder.name()));
+        QElapsedTimer written;
+        written.start();
         TForm1 form;
         form.show();
         const QString server = QString::fromStdString(responder.name());
         QTRY_COMPARE_WITH_TIMEOUT(form.Label17->text(), "时间服务器 " + server + " " + said + "，计时按本机时钟",
                                   answerLimit);
         form.Timer1Timer();
-        QVERIFY2(std::abs(shownSeconds(form) - 86400) <= 3, form.Label14->caption().c_str());
+        QVERIFY2(std::abs(shownSeconds(form) - aDayAfter(written)) <= 2, form.Label14->caption().c_str());
         QCOMPARE(Clock::correction(), 0ms);
     }
 
@@ -114,13 +129,15 @@ private slots:
     {
         SettingsOnDisk settings;
         settings.write(aDayAhead(""));
+        QElapsedTimer written;
+        written.start();
         TForm1 form;
         form.show();
         form.Timer1Timer();
         QCOMPARE(form.Label17->text(), QStringLiteral("计时按本机时钟"));
         QVERIFY(form.Label18->isHidden());
         QCOMPARE(Clock::correction(), 0ms);
-        QVERIFY2(std::abs(shownSeconds(form) - 86400) <= 2, form.Label14->caption().c_str());
+        QVERIFY2(std::abs(shownSeconds(form) - aDayAfter(written)) <= 2, form.Label14->caption().c_str());
     }
 };
 
