@@ -224,8 +224,8 @@ void SettingsFollower::setClock(std::string text)
 
 std::string SettingsFollower::timeServerIn(const Settings& shown) const
 {
-    const std::string named = shown.holds(settingskeys::timeServer) ? text::trim(shown.read(settingskeys::timeServer))
-                                                                    : std::string();
+    std::string named = shown.holds(settingskeys::timeServer) ? text::trim(shown.read(settingskeys::timeServer))
+                                                              : std::string();
     if (!named.empty() || !local.holds(settingskeys::timeServer))
         return named;
     return text::trim(local.read(settingskeys::timeServer));

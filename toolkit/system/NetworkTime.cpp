@@ -141,7 +141,7 @@ std::string NetworkTime::panelLine() const
     if (!server)
         return "时间服务器“" + serverName + "”写法有误，计时按本机时钟";
     if (failure)
-        return failureLine(serverName);
+        return failureLine();
     if (!offset)
         return "正在询问时间服务器 " + serverName + "，暂按本机时钟";
     if (!isApplied(*offset))
@@ -149,9 +149,9 @@ std::string NetworkTime::panelLine() const
     return "计时按时间服务器 " + serverName + "：" + clockcheck::offsetText(wholeSeconds(*offset));
 }
 
-std::string NetworkTime::failureLine(const std::string& name) const
+std::string NetworkTime::failureLine() const
 {
-    const std::string what = "时间服务器 " + name + " " + failureWords(*failure);
+    const std::string what = "时间服务器 " + serverName + " " + failureWords(*failure);
     if (offset && isApplied(*offset))
         return what + "，仍按上次：" + clockcheck::offsetText(wholeSeconds(*offset));
     return what + "，计时按本机时钟";

@@ -51,7 +51,7 @@ private:
     void ask();
     void answered(const TimeServer::Answer& answer);
     void applyOffset() const;
-    std::string failureLine(const std::string& server) const;
+    std::string failureLine() const;
     void tellIfChanged(const std::string& before);
 
     std::string serverName;
