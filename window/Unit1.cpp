@@ -25,7 +25,6 @@
 #include <QKeyEvent>
 
 #include <algorithm>
-
 #include <utility>
 
 std::string EndDateText;
@@ -302,7 +301,7 @@ std::optional<std::string> TForm1::clockWarning() const
 void TForm1::showClockDoubt()
 {
     const std::optional<std::string> warning = clockWarning();
-    if (warning.has_value() == Label18->isVisible() && (!warning || *warning == Label18->caption()))
+    if (warning.has_value() != Label18->isHidden() && (!warning || *warning == Label18->caption()))
         return;
     if (warning)
         Label18->setCaption(*warning);
@@ -553,6 +552,8 @@ void TForm1::centreLabels()
 {
     Label14->setLeft((width() - Label14->width()) / 2);
     Label2->setLeft((width() - Label2->width()) / 2);
+    if (Label18->isHidden())
+        return;
     Label18->setLeft((width() - Label18->width()) / 2);
     Label18->setTop(Label14->y() + Label14->height());
 }
