@@ -79,6 +79,7 @@ private slots:
         rightClick(widget, QPoint(2, 2));
         QVERIFY(openMenu());
         QCOMPARE(itemTexts(openMenu()), (menuItems()));
+        QVERIFY(!openMenu()->activeAction());
     }
 
     // As in any Windows program, for a keyboard without a mouse: in the middle of the display,
@@ -114,6 +115,24 @@ private slots:
         QTest::keyClick(form.Edit1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QVERIFY(!qobject_cast<QMenu*>(QApplication::activePopupWidget()) ||
                 !itemTexts(openMenu()).contains(menuItems().first()));
+    }
+
+    // From the keys, the first item is active: Return opens the panel.
+    void returnTakesTheFirstItemFromTheKeys_data() { theMenuKeyAndShiftF10OpenTheMenu_data(); }
+
+    void returnTakesTheFirstItemFromTheKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        TForm1 form;
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QTest::keyClick(&form, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(openMenu());
+        QCOMPARE(openMenu()->activeAction(), openMenu()->actions().first());
+        QTest::keyClick(openMenu(), Qt::Key_Return);
+        QTRY_VERIFY(!openMenu());
+        QVERIFY(form.GroupBox1->isVisible());
     }
 
     // A school that drew its title into the picture left no title to double-click.

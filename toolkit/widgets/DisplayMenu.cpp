@@ -91,8 +91,11 @@ void DisplayMenu::open(QPoint globalPosition)
     m_menu.popup(globalPosition);
 }
 
+// Opened from the keys, as Windows opens a menu there, with its first item active: Return takes it.
 void DisplayMenu::openInTheMiddleOf(const QWidget* display)
 {
     const QSize size = m_menu.sizeHint();
     open(display->mapToGlobal(display->rect().center()) - QPoint(size.width() / 2, size.height() / 2));
+    if (!m_menu.actions().isEmpty())
+        m_menu.setActiveAction(m_menu.actions().first());
 }

@@ -9,7 +9,8 @@
 // The context menu of a full-screen display, reachable wherever the display shows: a right-click
 // on any of the areas it watches, or a press held still there for about a second, as a finger or
 // a pen on a whiteboard gives it; and, as in any Windows program, the Menu key or Shift+F10 while
-// the display holds the keys, which open it in the middle of the display. An item's text may
+// the display holds the keys, which open it in the middle of the display with its first item
+// active (a right-click opens it with none). An item's text may
 // mark its access key with "&".
 class DisplayMenu : public QObject {
 public:
