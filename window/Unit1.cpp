@@ -654,8 +654,14 @@ void TForm1::saved(const SaveResult& result)
         inform(follower->failureText(result));
         return;
     }
-    inform("保存成功！软件即将关闭，请重新打开。");
-    Application::terminate();
+    // The saved settings come back from the follower's next look, at once, as any change does;
+    // one followed while the panel was open is older than them.
+    followedWhileOpen.reset();
+    dropRestOnFailure([&] {
+        GroupBox1->hide();
+        setFocus();
+    });
+    inform("保存成功！");
 }
 
 void TForm1::undoTopPreviews()

@@ -85,7 +85,7 @@ public:
     QLabel* Label16;                 // where the settings shown come from, and why not the shared folder
     QLabel* Label17;                 // which time the countdown counts by
 
-    HotButton* RzButton1; // 保存设置: saves every editor and ends the program
+    HotButton* RzButton1; // 保存设置: saves every editor, and the display shows what it saved
     HotButton* RzButton2; // 取消 | 关闭设置: hides the panel, the labels and their tops as it found them
 
     SecondTimer* Timer1; // runs Timer1Timer once a second

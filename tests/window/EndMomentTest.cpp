@@ -1,5 +1,4 @@
-// End moments that the tick cannot count down to: a save refuses them. A successful save ends the
-// application, so the refused saves come first.
+// End moments that the tick cannot count down to: a save refuses them.
 #include "support/ApplicationMain.h"
 #include "WindowTestSupport.h"
 #include "core/settings/Settings.h"
@@ -60,7 +59,8 @@ private slots:
             const Settings saved = Settings::fromFile(SettingsOnDisk::path()).value();
             QCOMPARE(saved.read("shijian_1end"), forms.formatDate(end));
             QCOMPARE(saved.read("shijian_2end"), forms.formatTime(end));
-            QVERIFY(Application::isTerminated());
+            QCOMPARE(answerer.seen.back().text, QStringLiteral("保存成功！"));
+            QVERIFY(form.GroupBox1->isHidden());
             return;
         }
         QCOMPARE(answerer.seen.size(), std::size_t(1));

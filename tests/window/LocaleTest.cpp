@@ -57,7 +57,7 @@ private slots:
             form.Label2DblClick();
             form.RzButton1Click();
             QCOMPARE(answerer.seen.size(), std::size_t(1));
-            QCOMPARE(answerer.seen[0].text, QStringLiteral("保存成功！软件即将关闭，请重新打开。"));
+            QCOMPARE(answerer.seen[0].text, QStringLiteral("保存成功！"));
         }
         const DateTimeFormat& forms = DateTimeFormat::user();
         const Settings saved = Settings::fromFile(SettingsOnDisk::path()).value();

@@ -1,4 +1,4 @@
-// The settings panel. A successful save ends the application, so it comes last in this program.
+// The settings panel.
 #include "support/ApplicationMain.h"
 #include "WindowTestSupport.h"
 #include "core/time/DateTimeFormat.h"
@@ -410,7 +410,7 @@ private slots:
         }
     }
 
-    void saveStoresEveryEditorAndEndsTheProgram()
+    void saveStoresEveryEditorAndKeepsTheProgram()
     {
         SettingsOnDisk settings;
         // Loading stops at the title color: both color editors keep the no-color value and no
@@ -430,9 +430,9 @@ private slots:
         form.DateTimePicker2->setTime(moment(1899, 12, 30, 8, 30, 0));
         QTest::mouseClick(form.RzButton1, Qt::LeftButton);
 
-        QCOMPARE(answerer.seen.size(), std::size_t(2));
-        QCOMPARE(answerer.seen[1].text, QStringLiteral("保存成功！软件即将关闭，请重新打开。"));
-        QVERIFY(Application::isTerminated());
+        QCOMPARE(answerer.seen[1].text, QStringLiteral("保存成功！"));
+        QVERIFY(!Application::isTerminated());
+        QVERIFY(form.GroupBox1->isHidden());
 
         const Settings saved = Settings::fromFile(SettingsOnDisk::path()).value();
         const std::pair<const char*, std::string> expected[] = {
@@ -464,7 +464,30 @@ private slots:
         QCOMPARE(EndTitleText, std::string("结束啦"));
     }
 
-    // Comes after the save above, which ended the application: its message boxes now return at once.
+    // The program stays after a save, the panel closed, and shows what it saved at once.
+    void aSaveShowsWhatItSaved()
+    {
+        SettingsOnDisk settings;
+        settings.write(SettingsOnDisk::complete());
+        TestClock clock(today);
+        MessageBoxAnswerer answerer;
+        TForm1 form;
+        form.show();
+        form.Label2DblClick();
+        form.Edit1->setText(QStringLiteral("新的标题"));
+        QTest::mouseClick(form.RzSpinner1->plusButton(), Qt::LeftButton);
+        form.Edit2->setText(QStringLiteral("结束啦"));
+        QTest::mouseClick(form.RzButton1, Qt::LeftButton);
+        QCOMPARE(answerer.seen.size(), std::size_t(1));
+        QCOMPARE(answerer.seen[0].text, QStringLiteral("保存成功！"));
+        QVERIFY(!Application::isTerminated());
+        QVERIFY(form.GroupBox1->isHidden());
+        QTRY_COMPARE(form.Label2->caption(), std::string("新的标题"));
+        QCOMPARE(form.Label2->fontSize(), 77);
+        QCOMPARE(EndTitleText, std::string("结束啦"));
+        QCOMPARE(answerer.seen.size(), std::size_t(1));
+    }
+
     void saveAfterAStoppedLoadKeepsWhatWasNeverLoaded_data()
     {
         QTest::addColumn<QString>("key");

@@ -804,7 +804,7 @@ private slots:
         QTest::qWait(14000);
         QCOMPARE(mostOpen, std::size_t(1));
     }
-    // A save ends the program: last.
+    // Two boards follow one share: the one that saves stays and shows the change, the other follows.
     void aSaveWritesTheSharedFile()
     {
         const SharedBoard board;
@@ -813,10 +813,17 @@ private slots:
         MessageBoxAnswerer answerer;
         TForm1 form;
         form.show();
+        TForm1 other;
+        other.show();
+        form.Label2DblClick();
         form.Edit1->setText(QStringLiteral("保存到共享"));
         form.RzButton1Click();
         QTRY_COMPARE(answerer.seen.size(), std::size_t(1));
-        QCOMPARE(answerer.seen[0].text, QStringLiteral("保存成功！软件即将关闭，请重新打开。"));
+        QCOMPARE(answerer.seen[0].text, QStringLiteral("保存成功！"));
+        QVERIFY(!Application::isTerminated());
+        QVERIFY(form.GroupBox1->isHidden());
+        QTRY_COMPARE_WITH_TIMEOUT(form.Label2->caption(), std::string("保存到共享"), followLimit);
+        QTRY_COMPARE_WITH_TIMEOUT(other.Label2->caption(), std::string("保存到共享"), followLimit);
         const Settings saved(SharedFolder::settings(), readFile(SharedFolder::settings()));
         QCOMPARE(saved.read(settingskeys::titleText), std::string("保存到共享"));
         QVERIFY(readFile(SharedFolder::settings()).ends_with("[other]\r\nkept=1\r\n"));

@@ -1,4 +1,4 @@
-// The once-a-second tick, on a clock the test sets. The last test saves, which ends the application.
+// The once-a-second tick, on a clock the test sets.
 #include "support/ApplicationMain.h"
 #include "WindowTestSupport.h"
 #include "core/countdown/Countdown.h"
@@ -381,14 +381,12 @@ private slots:
         QVERIFY(form.GroupBox1->isVisible());
         form.DateTimePicker1->setDate(moment(2027, 6, 7));
         QTest::mouseClick(form.RzButton1, Qt::LeftButton);
-        QCOMPARE(answerer.seen.back().text, QStringLiteral("保存成功！软件即将关闭，请重新打开。"));
+        QCOMPARE(answerer.seen.back().text, QStringLiteral("保存成功！"));
         QCOMPARE(Settings::fromFile(SettingsOnDisk::path()).value().read("shijian_1end"),
                  DateTimeFormat::user().formatDate(moment(2027, 6, 7)));
-
-        TForm1 next;
-        next.show();
-        QCOMPARE(next.Label14->caption(),
-                 countdown::countdownText(countdown::narrow(countdown::distanceInSeconds(end, clock.now()))));
+        // The board counts down to the mended moment at once.
+        QTRY_COMPARE(form.Label14->caption(),
+                     countdown::countdownText(countdown::narrow(countdown::distanceInSeconds(end, clock.now()))));
     }
 };
 

@@ -3,8 +3,8 @@
 # X windows, as a user would see it: copied alone into a folder, it writes its shipped zy/opt.ini
 # and starts with no message; it fills the screen, its countdown changes every second, Esc
 # brings the system's question "提示" and No keeps it running, Yes ends it, and a save through the
-# panel writes zy/opt.ini in code page 936 and ends it. One copy per folder: a second start ends
-# and leaves one window; one killed holds nothing; one started at once after the save runs. Then
+# panel writes zy/opt.ini in code page 936 and keeps it running. One copy per folder: a second
+# start ends and leaves one window; one killed holds nothing. Then
 # at 150 % display scaling: it fills the screen, the title stands 1.5 times as tall, and the
 # settings panel opens inside the screen. Run by tools/wine-test.sh, which gives it a prefix
 # ($WINEPREFIX) and an X server ($DISPLAY) of its own.
@@ -188,18 +188,15 @@ panel_shown "$answer_limit" || fail "a double click on the title opened no panel
 xdotool mousemove --sync 1509 1044 click 1
 saved=$(window_named "Ombrik倒计时软件" "$answer_limit") || fail "the save said nothing within $answer_limit s"
 press "$saved" Return
-# Started again at once, as the save's message asks: it runs once the saving copy has ended.
-saving_pid=$program_pid
-launch
-ended "$saving_pid" "$answer_limit" || fail "the save did not end the program within $answer_limit s"
-window=$(window_named "Ombrik倒计时" "$start_limit") || fail "a start at once after the save showed no window within $start_limit s"
-kill -0 "$program_pid" 2>/dev/null || fail "a start at once after the save did not run"
+gone "Ombrik倒计时软件" "$answer_limit" || fail "Return did not close the save's message within $answer_limit s"
+ticking "$answer_limit" || fail "the countdown did not change within $answer_limit s of the save"
+kill -0 "$program_pid" 2>/dev/null || fail "the save ended the program"
 [[ $(stat -c %i "$work/zy/opt.ini") != "$before" ]] || fail "the save did not write zy/opt.ini"
 title=$(iconv -f GBK -t UTF-8 "$shipped" | grep "^biaoti_text=")
 iconv -f GBK -t UTF-8 "$work/zy/opt.ini" | grep -qxF "$title" || fail "zy/opt.ini is not in code page 936 with the title"
 ! iconv -f UTF-8 -t UTF-8 "$work/zy/opt.ini" >/dev/null 2>&1 || fail "zy/opt.ini was written as UTF-8"
 kill "$program_pid"
-ended "$program_pid" "$answer_limit" || fail "the program started after the save did not end within $answer_limit s of being asked to"
+ended "$program_pid" "$answer_limit" || fail "the program did not end within $answer_limit s of being asked to, after the save"
 
 echo "at 150 %, the whole screen"
 "$wineserver" -k 2>/dev/null || true
@@ -221,8 +218,8 @@ echo "at 150 %, the panel inside the screen"
 xdotool mousemove --sync $(((left + right) / 2)) $((top + scaled_title_height / 2)) click --repeat 2 --delay 100 1
 panel_shown "$answer_limit" || fail "a double click on the title opened no panel at 150 % within $answer_limit s"
 read -r left top right bottom _ < <(ink cream) || fail "no panel opened at 150 %"
-# 673 × 281 at 100 %, 15 pixels in from the right and bottom edges.
-((right - left + 1 >= 673 * 14 / 10 && bottom - top + 1 >= 281 * 14 / 10)) ||
+# 673 × 295 at 100 %, 15 pixels in from the right and bottom edges.
+((right - left + 1 >= 673 * 14 / 10 && bottom - top + 1 >= 295 * 14 / 10)) ||
   fail "the panel is $((right - left + 1)) × $((bottom - top + 1)) pixels at 150 %"
 ((right <= 1920 - 15 && bottom <= 1080 - 15)) || fail "the panel reaches $right, $bottom: past the screen's edges"
 echo "PASS"

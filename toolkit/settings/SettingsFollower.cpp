@@ -312,7 +312,10 @@ void SettingsFollower::take(const SettingsWatch::Seen& seen)
 void SettingsFollower::save(ProfileFile::Values values, std::function<void(const SaveResult&)> done)
 {
     if (!place.isShared()) {
-        done(saveHere(values));
+        const SaveResult result = saveHere(values);
+        if (result.outcome == SaveResult::Outcome::Saved)
+            lookNow();
+        done(result);
         return;
     }
     saveDone = std::move(done);
@@ -343,6 +346,8 @@ void SettingsFollower::saved(int save, const SaveResult& result)
     if (save != saves || !saveDone)
         return;
     saveTimer.stop();
+    if (result.outcome == SaveResult::Outcome::Saved)
+        lookNow();
     std::exchange(saveDone, nullptr)(result);
 }
 

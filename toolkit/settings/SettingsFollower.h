@@ -61,8 +61,8 @@ public:
 
     // Writes `values` where the settings in use are, and hands `done` how that ended: beside the
     // program at once; to the shared folder off the window's thread, where a save may also go
-    // unanswered (saveLimit). A link in the shared folder is not followed: what it points to is
-    // outside it.
+    // unanswered (saveLimit). A save made is looked at at once, and handed on as a change. A link in the shared folder
+    // is not followed: what it points to is outside it.
     void save(ProfileFile::Values values, std::function<void(const SaveResult&)> done);
     // What the user is told of a save that was not made, or may not have been.
     std::string failureText(const SaveResult& result) const;
