@@ -410,6 +410,26 @@ private slots:
         }
     }
 
+    // At 1366 × 768 no place leaves both labels whole: the panel opens off the countdown, over the
+    // title, and goes off the title once its top is stepped, then off the countdown once its is.
+    void thePanelGoesOffTheLabelBeingAdjusted()
+    {
+        SettingsOnDisk settings;
+        settings.write(SettingsOnDisk::complete());
+        TestClock clock(today);
+        TForm1 form;
+        form.show();
+        form.resize(1366, 768);
+        form.Timer1Timer();
+        form.Label2DblClick();
+        QVERIFY(form.GroupBox1->geometry().intersects(form.Label2->geometry()));
+        QVERIFY(stepUntilMoved(*form.RzSpinner3, *form.Label2, true));
+        QVERIFY(!form.GroupBox1->geometry().intersects(form.Label2->geometry()));
+        QVERIFY(form.GroupBox1->geometry().intersects(form.Label14->geometry()));
+        QVERIFY(stepUntilMoved(*form.RzSpinner4, *form.Label14, true));
+        QVERIFY(!form.GroupBox1->geometry().intersects(form.Label14->geometry()));
+    }
+
     void saveStoresEveryEditorAndKeepsTheProgram()
     {
         SettingsOnDisk settings;

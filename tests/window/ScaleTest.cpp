@@ -136,6 +136,28 @@ private slots:
                               Qt::LeftButton);
         }
     }
+
+    // Where no place leaves both labels whole, the one whose top is stepped is left whole, where
+    // the screen has the rows for the panel above or below it (at 175 % it has not for the title).
+    void thePanelGoesOffTheLabelBeingAdjusted()
+    {
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.Timer1Timer();
+        form.Label2DblClick();
+        const auto wholeBesideThePanel = [&](const QWidget& label) {
+            const QRect panel = form.GroupBox1->geometry();
+            const QRect area = label.geometry();
+            const bool room = area.top() >= panel.height() || form.height() - area.bottom() - 1 >= panel.height();
+            return !panel.intersects(area) || !room;
+        };
+        QVERIFY(stepUntilMoved(*form.RzSpinner3, *form.Label2, false));
+        QVERIFY(wholeBesideThePanel(*form.Label2));
+        QVERIFY(stepUntilMoved(*form.RzSpinner4, *form.Label14, false));
+        QVERIFY(wholeBesideThePanel(*form.Label14));
+        QVERIFY(form.rect().contains(form.GroupBox1->geometry()));
+    }
 };
 
 // As the program starts: scaled with the screen, at the screen's own density.

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTimer>
 
 #ifdef _WIN32
@@ -64,6 +65,17 @@ inline std::string latinFace()
             return family.toStdString();
     }
     return {};
+}
+
+// Steps `spinner` up (or down) until `label` moves, at most 40 steps: a label drawn at the
+// window's bottom edge moves only once its top comes back within the window.
+template <typename SpinnerType, typename LabelType>
+inline bool stepUntilMoved(SpinnerType& spinner, const LabelType& label, bool up)
+{
+    const int before = label.y();
+    for (int step = 0; step < 40 && label.y() == before; ++step)
+        QTest::mouseClick(up ? spinner.plusButton() : spinner.minusButton(), Qt::LeftButton);
+    return label.y() != before;
 }
 
 // A time of day as the pickers show it and a save writes it: in the user's time form, which on

@@ -21,8 +21,9 @@ FloatingGroupBox::FloatingGroupBox(const QString& caption, QWidget* parent) : Gr
 {}
 
 // The bottom right corner first, as the panel always opened, then the other corners, then the
-// middles of the bottom and top edges.
-QList<QPoint> FloatingGroupBox::places() const
+// middles of the bottom and top edges; then, where `beside` is given, just below and just above
+// it, for a screen too low for the margins. Each within the parent, as the box would stand there.
+QList<QPoint> FloatingGroupBox::places(const QRect& beside) const
 {
     const QSize room = parentWidget()->size();
     const int left = margin;
@@ -30,7 +31,14 @@ QList<QPoint> FloatingGroupBox::places() const
     const int middle = (room.width() - width()) / 2;
     const int top = margin;
     const int bottom = room.height() - height() - margin;
-    return {{right, bottom}, {left, bottom}, {right, top}, {left, top}, {middle, bottom}, {middle, top}};
+    QList<QPoint> places{{right, bottom}, {left, bottom}, {right, top}, {left, top}, {middle, bottom}, {middle, top}};
+    if (!beside.isEmpty()) {
+        for (const int y : {beside.bottom() + 1, beside.top() - height()})
+            places << QPoint(right, y) << QPoint(left, y) << QPoint(middle, y);
+    }
+    for (QPoint& place : places)
+        place = withinParent(place);
+    return places;
 }
 
 void FloatingGroupBox::keepClearOf(QList<QWidget*> widgets)
@@ -49,43 +57,55 @@ QList<QRect> FloatingGroupBox::areasToKeepClear() const
     return areas;
 }
 
-void FloatingGroupBox::placeClear()
+void FloatingGroupBox::placeClear(const QWidget* first)
 {
     const QList<QRect> clear = areasToKeepClear();
-    const QList<QPoint> candidates = places();
-    const auto coveredAt = [&](QPoint place, const QRect& area) {
+    if (!first && !keptClearOf.isEmpty())
+        first = keptClearOf.first();
+    const QRect firstArea = first && first->isVisible() ? first->geometry() : QRect();
+    const QList<QPoint> candidates = places(firstArea);
+    const auto covered = [&](QPoint place, const QRect& area) {
         return areaOf(QRect(place, size()).intersected(area));
     };
-    auto best = std::find_if(candidates.begin(), candidates.end(), [&](QPoint place) {
-        return std::all_of(clear.begin(), clear.end(), [&](const QRect& area) { return coveredAt(place, area) == 0; });
+    const auto coveredOfAll = [&](QPoint place) {
+        qint64 sum = 0;
+        for (const QRect& area : clear)
+            sum += covered(place, area);
+        return sum;
+    };
+    // The earliest place that covers least of the first, and of that, least of all.
+    const auto best = std::min_element(candidates.begin(), candidates.end(), [&](QPoint one, QPoint other) {
+        return std::pair(covered(one, firstArea), coveredOfAll(one)) <
+            std::pair(covered(other, firstArea), coveredOfAll(other));
     });
-    if (best == candidates.end())
-        best = std::min_element(candidates.begin(), candidates.end(), [&](QPoint first, QPoint second) {
-            return coveredAt(first, clear.first()) < coveredAt(second, clear.first());
-        });
-    moveWithinParent(*best);
+    if (best != candidates.end())
+        moveWithinParent(*best);
 }
 
-// Only a move up or down: a countdown centred anew each second moves sideways, and a box the user
-// dragged beside it stays where it was put.
+// Only a move up or down of one it covers: a countdown centred anew each second moves sideways,
+// and a box the user dragged beside it stays where it was put. The one moved is the one the user
+// adjusts: the box goes off that one first.
 bool FloatingGroupBox::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Move && isVisible()) {
         const auto* move = static_cast<const QMoveEvent*>(event);
-        const QList<QRect> areas = areasToKeepClear();
-        const bool covers = std::any_of(areas.begin(), areas.end(),
-                                        [this](const QRect& area) { return geometry().intersects(area); });
-        if (move->pos().y() != move->oldPos().y() && covers)
-            placeClear();
+        const auto* moved = static_cast<const QWidget*>(watched);
+        if (move->pos().y() != move->oldPos().y() && moved->isVisible() && geometry().intersects(moved->geometry()))
+            placeClear(moved);
     }
     return GroupBox::eventFilter(watched, event);
 }
 
-void FloatingGroupBox::moveWithinParent(QPoint topLeft)
+QPoint FloatingGroupBox::withinParent(QPoint topLeft) const
 {
     const QSize room = parentWidget()->size();
-    move(std::clamp(topLeft.x(), 0, std::max(0, room.width() - width())),
-         std::clamp(topLeft.y(), 0, std::max(0, room.height() - height())));
+    return {std::clamp(topLeft.x(), 0, std::max(0, room.width() - width())),
+            std::clamp(topLeft.y(), 0, std::max(0, room.height() - height()))};
+}
+
+void FloatingGroupBox::moveWithinParent(QPoint topLeft)
+{
+    move(withinParent(topLeft));
 }
 
 // Whether a control (anything that takes the focus) lies under `position`: a press there that
