@@ -179,6 +179,10 @@ void TForm1::createLabels()
 
     Label18 = new Label(this);
     Label18->hide();
+    // A countdown drawn large over the title, or the clock's line, leaves the title's
+    // double-click, and the menu, to what lies beneath.
+    Label14->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Label18->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 void TForm1::createMenu()
@@ -189,8 +193,7 @@ void TForm1::createMenu()
         char key = '\x1b';
         FormKeyPress(key);
     });
-    for (QWidget* area : {static_cast<QWidget*>(Image1), static_cast<QWidget*>(Label2), static_cast<QWidget*>(Label14),
-                          static_cast<QWidget*>(Label18)})
+    for (QWidget* area : {static_cast<QWidget*>(Image1), static_cast<QWidget*>(Label2)})
         PopupMenu1->watch(area);
     PopupMenu1->watchKeys(this);
 }

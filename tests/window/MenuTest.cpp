@@ -73,10 +73,15 @@ private slots:
         QFETCH(QString, area);
         TForm1 form;
         form.show();
-        QWidget* widget = area == "Image1" ? static_cast<QWidget*>(form.Image1)
-            : area == "Label2"             ? static_cast<QWidget*>(form.Label2)
-                                           : static_cast<QWidget*>(form.Label14);
-        rightClick(widget, QPoint(2, 2));
+        form.Timer1Timer();
+        const QWidget* target = area == "Image1" ? static_cast<QWidget*>(form.Image1)
+            : area == "Label2"                   ? static_cast<QWidget*>(form.Label2)
+                                                 : static_cast<QWidget*>(form.Label14);
+        // The widget that takes a click there: the countdown leaves it to what lies beneath.
+        const QPoint at = target->geometry().topLeft() + QPoint(2, 2);
+        QWidget* widget = form.childAt(at);
+        QVERIFY(widget && widget != form.Label14);
+        rightClick(widget, widget->mapFrom(&form, at));
         QVERIFY(openMenu());
         QCOMPARE(itemTexts(openMenu()), (menuItems()));
         QVERIFY(!openMenu()->activeAction());

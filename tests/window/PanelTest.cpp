@@ -410,6 +410,23 @@ private slots:
         }
     }
 
+    // A countdown drawn large over the title leaves the title its double-click where they overlap.
+    void theTitleOpensThePanelUnderALargeCountdown()
+    {
+        SettingsOnDisk settings;
+        settings.write(SettingsOnDisk::complete({{"shijian_size", "1000"}, {"shijian_top", "100"}}));
+        TestClock clock(today);
+        TForm1 form;
+        form.show();
+        form.resize(1920, 1080);
+        form.Timer1Timer();
+        const QRect both = form.Label2->geometry() & form.Label14->geometry();
+        QVERIFY(!both.isEmpty());
+        QCOMPARE(form.childAt(both.center()), form.Label2);
+        QTest::mouseDClick(form.Label2, Qt::LeftButton, Qt::NoModifier, form.Label2->mapFrom(&form, both.center()));
+        QVERIFY(form.GroupBox1->isVisible());
+    }
+
     // At 1366 × 768 no place leaves both labels whole: the panel opens off the countdown, over the
     // title, and goes off the title once its top is stepped, then off the countdown once its is.
     void thePanelGoesOffTheLabelBeingAdjusted()

@@ -88,18 +88,44 @@ private slots:
         QCOMPARE(!form.Timer1->isEnabled(), ended);
     }
 
-    void titleWiderThanTheWindowShowsItsMiddle()
+    // A label wider than the window is drawn as large as fits it, whole and centred, and keeps its
+    // size for a window wide enough: a long title at 1024 × 768, the countdown at 800 × 600.
+    void aLabelWiderThanTheWindowIsDrawnToFit_data()
     {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("title") << "Label2" << QSize(1024, 768);
+        QTest::newRow("countdown") << "Label14" << QSize(800, 600);
+    }
+
+    void aLabelWiderThanTheWindowIsDrawnToFit()
+    {
+        QFETCH(QString, label);
+        QFETCH(QSize, window);
         SettingsOnDisk settings;
-        settings.write(SettingsOnDisk::complete({{"biaoti_text", "一个比窗口宽得多的很长很长的标题"}}));
-        TestClock clock(today);
+        settings.write(SettingsOnDisk::complete({{"biaoti_text", "距离2027年普通高等学校招生全国统一考试还有"},
+                                                 {"shijian_size", "66"},
+                                                 {"shijian_fontname", testFace()}}));
+        TestClock clock(end - 1234.5 * datetime::secondsPerDay / datetime::secondsPerDay);
         TForm1 form;
         form.show();
-        form.resize(400, 300);
+        form.resize(1920, 1080);
         form.Timer1Timer();
-        QVERIFY(form.Label2->width() > 400);
-        QVERIFY(form.Label2->x() < 0);
-        QVERIFY(isCentred(*form.Label2, form));
+        const Label& shown = label == "Label2" ? *form.Label2 : *form.Label14;
+        const QSize whole = shown.size();
+        QVERIFY(whole.width() > window.width());
+        form.resize(window);
+        form.Timer1Timer();
+        QVERIFY2(shown.x() >= 0 && shown.x() + shown.width() <= window.width(),
+                 qPrintable(QStringLiteral("at %1, %2 wide").arg(shown.x()).arg(shown.width())));
+        QVERIFY(shown.width() > window.width() * 9 / 10);
+        QVERIFY(isCentred(shown, form));
+        // Its proportions kept.
+        QVERIFY(std::abs(shown.height() * whole.width() - whole.height() * shown.width()) <= 2 * whole.width());
+        QCOMPARE(shown.fontSize(), label == "Label2" ? 72 : 66);
+        form.resize(1920, 1080);
+        form.Timer1Timer();
+        QCOMPARE(shown.size(), whole);
     }
 
     // A change of the settings after the end shows the end text in its new looks, centred; a change

@@ -5,6 +5,7 @@
 
 #include <QFontInfo>
 #include <QPaintEvent>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QTextLine>
 
@@ -85,8 +86,16 @@ void Label::placeWithinParent()
 
 bool Label::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
-        placeWithinParent();
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        const auto* resize = static_cast<const QResizeEvent*>(event);
+        // A new width may fit the text at its own size, or no longer.
+        if (resize->size().width() != resize->oldSize().width() && !isHidden()) {
+            layOut();
+            update();
+        } else {
+            placeWithinParent();
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -176,19 +185,33 @@ void Label::layOut()
 {
     const ShownText shown = shownText(m_caption);
     underlined = shown.underlined;
-    if (underlined.isEmpty() && PieceShaper::canShape(shown.text))
-        layOutInPieces(shown.text);
-    else
-        layOutWhole(shown.text);
+    drawnFont = font;
+    layOutIn(shown.text);
+    // Wider than its parent, the text is drawn as large as fits its width, its proportions kept;
+    // the size as set stays, for a wider parent.
+    const int room = parentWidget() ? parentWidget()->width() : 0;
+    if (room > 0 && width() > room) {
+        const int fitted = static_cast<int>(static_cast<qint64>(drawnFont.pixelSize()) * room / width());
+        drawnFont.setPixelSize(std::max(1, fitted));
+        layOutIn(shown.text);
+    }
     placeGlyphs();
     layoutStale = false;
     placeWithinParent();
 }
 
+void Label::layOutIn(const QString& shown)
+{
+    if (underlined.isEmpty() && PieceShaper::canShape(shown))
+        layOutInPieces(shown);
+    else
+        layOutWhole(shown);
+}
+
 // Lines stacked one below the other, each centred on the widest.
 void Label::layOutWhole(const QString& shown)
 {
-    layout = std::make_unique<QTextLayout>(shown, font);
+    layout = std::make_unique<QTextLayout>(shown, drawnFont);
     QTextOption option(Qt::AlignLeft);
     option.setWrapMode(QTextOption::NoWrap);
     layout->setTextOption(option);
@@ -216,7 +239,7 @@ void Label::layOutWhole(const QString& shown)
 void Label::layOutInPieces(const QString& shown)
 {
     layout.reset();
-    PieceShaper::Line line = pieces.shape(shown, font);
+    PieceShaper::Line line = pieces.shape(shown, drawnFont);
     const int fittedWidth = std::max(1, static_cast<int>(std::ceil(line.width)));
     for (GlyphCache::Glyph& glyph : line.glyphs)
         glyph.position.rx() += (fittedWidth - line.width) / 2;
@@ -256,7 +279,7 @@ void Label::paintEvent(QPaintEvent* event)
     if (underlined.isEmpty())
         return;
     const QColor color = colorvalue::toQColor(m_fontColor, palette().color(QPalette::WindowText));
-    const QFontMetricsF metrics(font);
+    const QFontMetricsF metrics(drawnFont);
     for (int index : underlined) {
         const QTextLine line = layout->lineForTextPosition(index);
         const qreal left = line.cursorToX(index) + line.x();

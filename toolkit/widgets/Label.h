@@ -14,7 +14,8 @@
 #include <string>
 
 // A label that sizes itself to its text and keeps its left edge: a multi-line text (lines broken
-// by CR LF) is as wide as its widest line, an empty one is the size of one blank. The text is
+// by CR LF) is as wide as its widest line, an empty one is the size of one blank; one wider than
+// its parent is drawn smaller, as large as fits the parent's width. The text is
 // centred, always plain text, and "&" is the mnemonic mark ("&x" underlines x, "&&" draws "&").
 class Label : public QWidget {
 public:
@@ -67,6 +68,7 @@ private:
     static int withinReach(int position) { return std::clamp(position, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX); }
     void setUpFont();
     void layOut();
+    void layOutIn(const QString& shown);
     void layOutWhole(const QString& shown);
     void layOutInPieces(const QString& shown);
     void placeGlyphs();
@@ -84,6 +86,8 @@ private:
 
     // Derived from the face, size and style by setUpFont(), kept so that Qt keeps its font loaded.
     QFont font;
+    // The font drawn: `font`, or, for a text wider than the parent, a smaller one that fits it.
+    QFont drawnFont;
     // Derived from the text, the font and the color by layOut() and placeGlyphs(); a text laid
     // out in pieces has no QTextLayout.
     std::unique_ptr<QTextLayout> layout;
