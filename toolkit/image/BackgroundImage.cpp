@@ -174,13 +174,16 @@ void BackgroundImage::prepare(const QSize& size)
     startDecoding();
 }
 
+// The picture shown stays on the screen until the next is decoded whole: the screen goes from one
+// to the other in one repaint, never through black or the built-in picture.
 void BackgroundImage::showSchoolPictures(std::vector<std::filesystem::path> files)
 {
     files.push_back(pictures.back());
     pictures = std::move(files);
-    const QSize size = std::exchange(preparedSize, QSize());
-    prepare(size);
-    update();
+    if (preparedSize.isEmpty())
+        return;
+    refusal.reset();
+    startDecoding();
     if (onPictureInUseChanged)
         onPictureInUseChanged();
 }

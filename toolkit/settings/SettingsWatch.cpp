@@ -117,9 +117,16 @@ std::optional<std::vector<fs::path>> SettingsWatch::lookAtPictures()
         return std::nullopt;
     std::vector<SharedCopy::Picture> now = picturesNow(*folder);
     pictureFolderStamp = folder;
+    const bool settled = picturesSeen == now;
+    picturesSeen = now;
     const bool first = !pictures;
     const bool retry = place.isShared() && m_copy.copyFailed();
     if (!first && now == *pictures && !retry)
+        return std::nullopt;
+    // A picture still being written (copied slowly over the network) is waited for until a look
+    // finds it as the last one did: handed on half-written, it would be refused, and the
+    // built-in picture shown until it is whole.
+    if (!first && !settled)
         return std::nullopt;
     pictures = now;
     if (place.isShared()) {
@@ -139,8 +146,8 @@ std::optional<std::vector<fs::path>> SettingsWatch::lookAtPictures()
 std::vector<SharedCopy::Picture> SettingsWatch::picturesNow(const FileStamp& folder) const
 {
     std::vector<fs::path> paths;
-    if (pictures && folder == pictureFolderStamp) {
-        for (const SharedCopy::Picture& known : *pictures)
+    if (picturesSeen && folder == pictureFolderStamp) {
+        for (const SharedCopy::Picture& known : *picturesSeen)
             paths.push_back(known.path);
     } else {
         paths = schoolpicturename::inFolder(place.pictureFolder());

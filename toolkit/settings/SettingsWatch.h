@@ -64,6 +64,7 @@ private:
     std::optional<Settings> refusedShared;
     bool sharedFolderChosen = false;
     std::optional<FileStamp> pictureFolderStamp;
-    std::optional<std::vector<SharedCopy::Picture>> pictures;
+    std::optional<std::vector<SharedCopy::Picture>> pictures;     // as last handed on
+    std::optional<std::vector<SharedCopy::Picture>> picturesSeen; // by the last look
     SharedCopy m_copy;
 };

@@ -237,6 +237,34 @@ private slots:
         QCOMPARE(onTheWindowsThread.load(), 0);
     }
 
+    // A new school's picture takes the old one's place in one repaint once it is decoded: until
+    // then the old one stays, never black or the built-in picture between them.
+    void aNewPictureReplacesTheOldInOneStep()
+    {
+        const TemporaryFolder folder;
+        const std::filesystem::path old = folder.path() / "old.jpg";
+        const std::filesystem::path next = folder.path() / "next.jpg";
+        writeStripes(old, Qt::red, Qt::darkRed);
+        writeStripes(next, Qt::blue, Qt::darkBlue);
+        HeldDecoder decoder;
+        decoder.release();
+        ShownBackground onWindow({old, ":/background.jpg"}, std::ref(decoder));
+        QWidget& window = onWindow.window;
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage before = stretchedInOnePiece(QString::fromStdU16String(old.u16string()), window.size(), 1);
+        QTRY_COMPARE(firstDifference(onScreen(window), before), QString());
+        decoder.hold();
+        onWindow.background.showSchoolPictures({next});
+        for (int frame = 0; frame < 10; ++frame) {
+            QCOMPARE(firstDifference(onScreen(window), before), QString());
+            QTest::qWait(30);
+        }
+        QVERIFY(onWindow.background.pictureInUse().decoding);
+        decoder.release();
+        const QImage after = stretchedInOnePiece(QString::fromStdU16String(next.u16string()), window.size(), 1);
+        QTRY_COMPARE(firstDifference(onScreen(window), after), QString());
+    }
+
     // A decoding still held when the display goes is called off, not waited for.
     void aHeldDecodeIsCalledOffWhenTheDisplayGoes()
     {

@@ -75,13 +75,33 @@ private slots:
         QVERIFY(fs::last_write_time(copies / u8"背景.jpg") == fs::last_write_time(shared / u8"背景.jpg"));
         QCOMPARE(watch.look().pictures, Pictures());
 
+        // A change is taken once a look finds it as the one before did.
         writeFile(shared / u8"背景.jpg", "second, longer");
+        QCOMPARE(watch.look().pictures, Pictures());
         QCOMPARE(watch.look().pictures, Pictures({copies / u8"背景.jpg"}));
         QCOMPARE(readFile(copies / u8"背景.jpg"), std::string("second, longer"));
 
         fs::remove(shared / u8"背景.jpg");
+        QCOMPARE(watch.look().pictures, Pictures());
         QCOMPARE(watch.look().pictures, Pictures(std::vector<fs::path>{}));
         QVERIFY(!fs::exists(copies / u8"背景.jpg"));
+    }
+
+    // A picture copied slowly into the share changes from look to look: it is waited for, and the
+    // picture shown stays, until a look finds it as the last one did.
+    void aPictureStillBeingWrittenIsWaitedFor()
+    {
+        SettingsWatch watch = this->watch();
+        writeFile(shared / u8"背景.jpg", "old");
+        QCOMPARE(watch.look().pictures, Pictures({copies / u8"背景.jpg"}));
+        QCOMPARE(watch.look().pictures, Pictures());
+        for (const char* piece : {"n", "ne", "new", "new, whole"}) {
+            writeFile(shared / u8"背景.jpg", piece);
+            QCOMPARE(watch.look().pictures, Pictures());
+            QCOMPARE(readFile(copies / u8"背景.jpg"), std::string("old"));
+        }
+        QCOMPARE(watch.look().pictures, Pictures({copies / u8"背景.jpg"}));
+        QCOMPARE(readFile(copies / u8"背景.jpg"), std::string("new, whole"));
     }
 
     // Beside the program the pictures are shown from where they are: all of them at the first
@@ -94,6 +114,7 @@ private slots:
         QCOMPARE(watch.look().pictures, Pictures({*folder / "zy" / u8"背景.png"}));
         QCOMPARE(watch.look().pictures, Pictures());
         writeFile(*folder / "zy" / u8"背景.jpg", "picture");
+        QCOMPARE(watch.look().pictures, Pictures());
         QCOMPARE(watch.look().pictures, Pictures({*folder / "zy" / u8"背景.jpg", *folder / "zy" / u8"背景.png"}));
         QVERIFY(!fs::exists(copies));
     }
@@ -160,6 +181,7 @@ private slots:
                 fs::remove(entry.path());
         writeFile(shared / u8"背景.png", "");
         fs::resize_file(shared / u8"背景.png", std::uintmax_t{1} << 30);
+        QCOMPARE(watch.look().pictures, Pictures());
         QCOMPARE(watch.look().pictures, Pictures(std::vector<fs::path>{}));
         QVERIFY(!fs::exists(copies / u8"背景.png"));
         QVERIFY(!fs::exists(copies / u8"背景.png.part"));
