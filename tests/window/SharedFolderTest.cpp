@@ -10,12 +10,14 @@
 #include "core/text/Text.h"
 #include "window/Unit1.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
 
 #include <set>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -426,6 +428,49 @@ private slots:
     // The panel names where the settings come from: the local file, or the shared folder, read
     // how long ago, with the mistake its file holds once it holds one; and the picture's line that
     // the picture comes from there. No box says any of it.
+    // A picture copied slowly into the share (in 16 pieces over 8 s, as over a school's network)
+    // takes the old one's place in one step: sampled every 40 ms, the background is the old
+    // picture, then the new one, never black or the built-in picture between them.
+    void aPictureCopiedInSlowlyReplacesTheOldInOneStep()
+    {
+        const SharedBoard board;
+        writePicture(SharedFolder::picture(), Qt::red);
+        TForm1 form;
+        form.resize(320, 240);
+        form.show();
+        QTRY_COMPARE(backgroundColour(form), QColor(Qt::red).rgb());
+        QImage blue(640, 360, QImage::Format_RGB32);
+        blue.fill(Qt::blue);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(blue.save(&buffer, "BMP"));
+        std::thread copier([&bytes] {
+            std::ofstream file(SharedFolder::picture(), std::ios::binary | std::ios::trunc);
+            const qsizetype piece = (bytes.size() + 15) / 16;
+            for (qsizetype at = 0; at < bytes.size(); at += piece) {
+                file.write(bytes.constData() + at, std::min(piece, bytes.size() - at));
+                file.flush();
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            }
+        });
+        QString fault;
+        bool turnedBlue = false;
+        QElapsedTimer watched;
+        watched.start();
+        while (watched.elapsed() < 20000 && fault.isEmpty()) {
+            const QRgb shown = backgroundColour(form);
+            if (shown == QColor(Qt::blue).rgb())
+                turnedBlue = true;
+            else if (shown != QColor(Qt::red).rgb() || turnedBlue)
+                fault = QStringLiteral("at %1 ms: %2").arg(watched.elapsed()).arg(QColor(shown).name());
+            QTest::qWait(40);
+        }
+        copier.join();
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QVERIFY(turnedBlue);
+    }
+
     // The file server stamps the shared file by its own clock: a board more than a minute behind
     // that is wrong for certain, and says so under the countdown until the stamp is not ahead.
     void aClockBehindTheSharedFileIsSaid()
