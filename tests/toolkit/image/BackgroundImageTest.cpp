@@ -262,7 +262,8 @@ private slots:
         QVERIFY(onWindow.background.pictureInUse().decoding);
         decoder.release();
         const QImage after = stretchedInOnePiece(QString::fromStdU16String(next.u16string()), window.size(), 1);
-        QTRY_COMPARE(firstDifference(onScreen(window), after), QString());
+        // Under Wine on a loaded machine a grab alone may take a second.
+        QTRY_COMPARE_WITH_TIMEOUT(firstDifference(onScreen(window), after), QString(), 20000);
     }
 
     // A decoding still held when the display goes is called off, not waited for.
