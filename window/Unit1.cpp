@@ -16,8 +16,10 @@
 #include "toolkit/widgets/ColorValue.h"
 #include "toolkit/widgets/KeyEditor.h"
 #include "toolkit/image/ImageIconEngine.h"
+#include "toolkit/kernel/Logging.h"
 #include "toolkit/dialogs/MessageDialog.h"
 #include "toolkit/dialogs/ReportGate.h"
+#include "toolkit/system/Autostart.h"
 #include "toolkit/system/ScreenFiller.h"
 
 #include <QApplication>
@@ -267,6 +269,8 @@ void TForm1::createOtherGroup()
     Image1->onPictureInUseChanged = [this] { showPictureInUse(); };
     Label16 = panelLabel("", {360, 66, 305, 13}, GroupBox4);
     Label17 = panelLabel("", {360, 80, 305, 13}, GroupBox4);
+    CheckBox1 = placed("CheckBox1", new QCheckBox(QStringLiteral("开机自动运行"), GroupBox4), {16, 74, 200, 17});
+    CheckBox1->setVisible(autostart::isAvailable());
 }
 
 void TForm1::showPictureInUse()
@@ -312,9 +316,29 @@ void TForm1::showClockDoubt()
     showTimeSource();
 }
 
+// The login's entry kept in line with the settings at each start; absent, it is left alone.
+void TForm1::keepAutostart()
+{
+    const std::string value = follower->boardValueIn(storedSettings(), keys::autostart);
+    if (value == "1" || value == "0")
+        setAutostart(value == "1");
+}
+
+// Said once in the log where the system refuses it: the display goes on all the same.
+void TForm1::setAutostart(bool on)
+{
+    if (autostart::isAvailable() && !autostart::apply(on))
+        qCWarning(lcCountdown, "The start at login could not be set");
+}
+
+void TForm1::loadAutostart()
+{
+    CheckBox1->setChecked(follower->boardValueIn(storedSettings(), keys::autostart) == "1");
+}
+
 void TForm1::followTimeServer()
 {
-    networkTime->setServer(follower->timeServerIn(storedSettings()));
+    networkTime->setServer(follower->boardValueIn(storedSettings(), keys::timeServer));
 }
 
 void TForm1::createButtons()
@@ -330,7 +354,7 @@ void TForm1::setPanelTabOrder()
 {
     QWidget* const order[] = {Edit1,           RzColorEdit1,    RzSpinner1,      RzFontComboBox1, RzSpinner3,
                               RzColorEdit2,    RzSpinner2,      RzFontComboBox2, RzSpinner4,      Edit2,
-                              DateTimePicker1, DateTimePicker2, RzButton1,       RzButton2};
+                              DateTimePicker1, DateTimePicker2, CheckBox1,       RzButton1,       RzButton2};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -419,6 +443,7 @@ void TForm1::FormShow()
     Action1Execute();
     Action2Execute();
     keepEndMoment();
+    keepAutostart();
     // Ticking starts only now, since a tick before this would find no end moment; and at once, so
     // that the countdown is there when the window is first seen.
     Timer1->setEnabled(true);
@@ -485,6 +510,7 @@ void TForm1::Action2Execute()
     const Settings& settings = storedSettings();
     const DateTimeFormat& forms = DateTimeFormat::user();
     Label2->setCaption(text::expandLineBreaks(settings.read(keys::titleText)));
+    loadAutostart();
     for (auto& [key, value] : editorValues())
         unloadedEditors.emplace(std::move(key), std::move(value));
     constexpr std::array loadingOrder = keys::inLoadingOrder();
@@ -613,6 +639,9 @@ ProfileFile::Values TForm1::valuesToSave() const
         const auto unloaded = unloadedEditors.find(entry.first);
         return unloaded != unloadedEditors.end() && unloaded->second == entry.second;
     });
+    // Only where the box is there to choose: a board without it would turn the school's off.
+    if (autostart::isAvailable())
+        values.emplace_back(keys::autostart, CheckBox1->isChecked() ? "1" : "0");
     return values;
 }
 
@@ -660,6 +689,7 @@ void TForm1::saved(const SaveResult& result)
     // The saved settings come back from the follower's next look, at once, as any change does;
     // one followed while the panel was open is older than them.
     followedWhileOpen.reset();
+    setAutostart(CheckBox1->isChecked());
     dropRestOnFailure([&] {
         GroupBox1->hide();
         setFocus();

@@ -17,6 +17,7 @@
 #include "toolkit/kernel/SecondTimer.h"
 #include "toolkit/widgets/Spinner.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QWidget>
 
@@ -84,6 +85,7 @@ public:
     QLabel* Label15;                 // which background picture shows, and why the school's does not
     QLabel* Label16;                 // where the settings shown come from, and why not the shared folder
     QLabel* Label17;                 // which time the countdown counts by
+    QCheckBox* CheckBox1;            // 开机自动运行: the program starts at login (Windows)
 
     HotButton* RzButton1; // 保存设置: saves every editor, and the display shows what it saved
     HotButton* RzButton2; // 取消 | 关闭设置: hides the panel, the labels and their tops as it found them
@@ -130,6 +132,9 @@ private:
     void showClockDoubt();
     std::optional<std::string> clockWarning() const;
     void followTimeServer();
+    void loadAutostart();
+    void keepAutostart();
+    void setAutostart(bool on);
     const Settings& storedSettings() const { return *loadedSettings; }
     void createFollower();
     QWidget& editorOf(const settingskeys::Key& key) const;

@@ -28,6 +28,9 @@ inline constexpr char sharedFolder[] = "gongxiang_mulu";
 // The school's time server (时间服务器), in the shared settings or the local ones: a host, an
 // optional port after a colon.
 inline constexpr char timeServer[] = "shijian_fuwuqi";
+// Whether the board starts the program at login (开机启动): 1 or 0, in the shared settings or the
+// local ones; absent, the login's entries are left as they are.
+inline constexpr char autostart[] = "kaiji_qidong";
 // The class the board stands in (高三(2)班), as the shared folder's status page names it.
 inline constexpr char className[] = "banji";
 

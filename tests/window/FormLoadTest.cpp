@@ -58,7 +58,7 @@ private slots:
         const QList<QWidget*> order = {
             form.Edit1,           form.RzColorEdit1,    form.RzSpinner1,      form.RzFontComboBox1, form.RzSpinner3,
             form.RzColorEdit2,    form.RzSpinner2,      form.RzFontComboBox2, form.RzSpinner4,      form.Edit2,
-            form.DateTimePicker1, form.DateTimePicker2, form.RzButton1,       form.RzButton2,
+            form.DateTimePicker1, form.DateTimePicker2, form.CheckBox1,       form.RzButton1,       form.RzButton2,
         };
         for (qsizetype i = 1; i < order.size(); ++i) {
             QWidget* next = order[i - 1]->nextInFocusChain();

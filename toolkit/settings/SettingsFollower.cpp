@@ -222,13 +222,12 @@ void SettingsFollower::setClock(std::string text)
     clock = std::move(text);
 }
 
-std::string SettingsFollower::timeServerIn(const Settings& shown) const
+std::string SettingsFollower::boardValueIn(const Settings& shown, std::string_view key) const
 {
-    std::string named = shown.holds(settingskeys::timeServer) ? text::trim(shown.read(settingskeys::timeServer))
-                                                              : std::string();
-    if (!named.empty() || !local.holds(settingskeys::timeServer))
-        return named;
-    return text::trim(local.read(settingskeys::timeServer));
+    std::string value = shown.holds(key) ? text::trim(shown.read(key)) : std::string();
+    if (!value.empty() || !local.holds(key))
+        return value;
+    return text::trim(local.read(key));
 }
 
 // About once a minute, and never more often than the looks that carry it.

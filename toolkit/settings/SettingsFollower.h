@@ -75,8 +75,9 @@ public:
     // The board's screen, and the time it counts by, as the status page shows them.
     void setScreen(std::string text);
     void setClock(std::string text);
-    // The school's time server: named by the settings shown, else by the local ones.
-    std::string timeServerIn(const Settings& shown) const;
+    // A key of the board's own beyond the twelve (the time server, autostart), trimmed: as the
+    // settings shown hold it, else as the local ones do; empty where neither does.
+    std::string boardValueIn(const Settings& shown, std::string_view key) const;
     // How long a minute of the status folder is: its writes, its page's rebuilds, three of them
     // for a board to count as offline. Shortened only by tests.
     static std::chrono::seconds statusMinute();
