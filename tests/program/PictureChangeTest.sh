@@ -49,8 +49,8 @@ for _ in $(seq 100); do
 done
 [[ $(sample 1) == "255 0 0" ]] || fail "the red school picture did not show: $(sample 1)"
 
-# 20 s of samples, while the blue picture is written over the red one in 16 pieces, 0.5 s apart.
-sample 500 >"$work/samples" &
+# 30 s of samples, while the blue picture is written over the red one in 16 pieces, 0.5 s apart.
+sample 750 >"$work/samples" &
 sampling=$!
 pids+=($sampling)
 size=$(stat -c %s "$work/blue.bmp")

@@ -79,7 +79,8 @@ private slots:
     {
         SettingsOnDisk settings;
         settings.write(withAutostart(nullptr));
-        QSettings(runKey, QSettings::NativeFormat).setValue(autostart::entryName(thisProgram()), QStringLiteral("set by hand"));
+        QSettings(runKey, QSettings::NativeFormat)
+            .setValue(autostart::entryName(thisProgram()), QStringLiteral("set by hand"));
         TForm1 form;
         form.show();
         QCOMPARE(ownEntry().toString(), QStringLiteral("set by hand"));

@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QTest>
 
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -25,6 +26,9 @@ namespace {
 
 // A change shows within this many milliseconds.
 constexpr int followLimit = 10000;
+// A new picture within this many: it is taken once a second look finds it as the first did, and
+// under Wine on a loaded machine the looks themselves wait.
+constexpr int pictureLimit = 30000;
 
 // The shared settings: all twelve keys, with `changes` over them.
 SettingsOnDisk::Keys sharedKeys(const SettingsOnDisk::Keys& changes = {})
@@ -358,7 +362,7 @@ private slots:
         QCOMPARE(form.Label2->fontColor(), 65280);
         QCOMPARE(form.Label14->top(), 120);
         QCOMPARE(form.Edit1->text(), QStringLiteral("新的**标题"));
-        QTRY_COMPARE_WITH_TIMEOUT(backgroundColour(form), QColor(Qt::blue).rgb(), followLimit);
+        QTRY_COMPARE_WITH_TIMEOUT(backgroundColour(form), QColor(Qt::blue).rgb(), pictureLimit);
 
         board.shared.write(sharedKeys({{"shijian_1end", "2020/6/7"}}));
         QTRY_COMPARE_WITH_TIMEOUT(form.Label2->caption(), std::string("高考加油\r\n金榜题名"), followLimit);
@@ -455,20 +459,22 @@ private slots:
             }
         });
         QString fault;
-        bool turnedBlue = false;
+        std::optional<qint64> turnedBlueAt;
         QElapsedTimer watched;
         watched.start();
-        while (watched.elapsed() < 20000 && fault.isEmpty()) {
+        // Until the new picture has stayed for two seconds, or for as long as a picture may take.
+        while (watched.elapsed() < 8000 + pictureLimit && fault.isEmpty() &&
+               !(turnedBlueAt && watched.elapsed() - *turnedBlueAt > 2000)) {
             const QRgb shown = backgroundColour(form);
             if (shown == QColor(Qt::blue).rgb())
-                turnedBlue = true;
-            else if (shown != QColor(Qt::red).rgb() || turnedBlue)
+                turnedBlueAt = turnedBlueAt.value_or(watched.elapsed());
+            else if (shown != QColor(Qt::red).rgb() || turnedBlueAt)
                 fault = QStringLiteral("at %1 ms: %2").arg(watched.elapsed()).arg(QColor(shown).name());
             QTest::qWait(40);
         }
         copier.join();
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
-        QVERIFY(turnedBlue);
+        QVERIFY(turnedBlueAt);
     }
 
     // The file server stamps the shared file by its own clock: a board more than a minute behind
