@@ -331,6 +331,19 @@ void TForm1::setAutostart(bool on)
         qCWarning(lcCountdown, "The start at login could not be set");
 }
 
+// What a save writes of the start at login: nothing where the box is not there to choose (a board
+// without it would turn the school's off), nor where the settings never held the key and the box
+// was left unticked, so that a key left out stays out.
+std::optional<bool> TForm1::autostartToSave() const
+{
+    if (!autostart::isAvailable())
+        return std::nullopt;
+    const bool held = !follower->boardValueIn(storedSettings(), keys::autostart).empty();
+    if (!held && !CheckBox1->isChecked())
+        return std::nullopt;
+    return CheckBox1->isChecked();
+}
+
 void TForm1::loadAutostart()
 {
     CheckBox1->setChecked(follower->boardValueIn(storedSettings(), keys::autostart) == "1");
@@ -639,9 +652,8 @@ ProfileFile::Values TForm1::valuesToSave() const
         const auto unloaded = unloadedEditors.find(entry.first);
         return unloaded != unloadedEditors.end() && unloaded->second == entry.second;
     });
-    // Only where the box is there to choose: a board without it would turn the school's off.
-    if (autostart::isAvailable())
-        values.emplace_back(keys::autostart, CheckBox1->isChecked() ? "1" : "0");
+    if (const std::optional<bool> on = autostartToSave())
+        values.emplace_back(keys::autostart, *on ? "1" : "0");
     return values;
 }
 
@@ -689,7 +701,8 @@ void TForm1::saved(const SaveResult& result)
     // The saved settings come back from the follower's next look, at once, as any change does;
     // one followed while the panel was open is older than them.
     followedWhileOpen.reset();
-    setAutostart(CheckBox1->isChecked());
+    if (const std::optional<bool> on = autostartToSave())
+        setAutostart(*on);
     dropRestOnFailure([&] {
         GroupBox1->hide();
         setFocus();

@@ -74,17 +74,23 @@ private slots:
         QCOMPARE(ownEntry().toString(), "\"" + thisProgram() + "\"");
     }
 
-    // Without the key, what the user set up by hand stays as it is.
+    // Without the key, what the user set up by hand stays as it is, and a save with the box left
+    // unticked writes no key.
     void withoutTheKeyTheEntryIsLeftAlone()
     {
         SettingsOnDisk settings;
         settings.write(withAutostart(nullptr));
         QSettings(runKey, QSettings::NativeFormat)
             .setValue(autostart::entryName(thisProgram()), QStringLiteral("set by hand"));
+        MessageBoxAnswerer answerer;
         TForm1 form;
         form.show();
         QCOMPARE(ownEntry().toString(), QStringLiteral("set by hand"));
         QVERIFY(!form.CheckBox1->isChecked());
+        form.RzButton1Click();
+        QCOMPARE(answerer.seen.back().text, QStringLiteral("保存成功！"));
+        QVERIFY(!Settings::fromFile(SettingsOnDisk::path()).value().holds(settingskeys::autostart));
+        QCOMPARE(ownEntry().toString(), QStringLiteral("set by hand"));
         QSettings(runKey, QSettings::NativeFormat).remove(autostart::entryName(thisProgram()));
     }
 

@@ -33,11 +33,15 @@ private:
         QTest::keyClick(QApplication::focusWidget(), key, modifiers);
     }
 
+    // The start-at-login box is a stop only where the system has one (Windows).
     static QList<QWidget*> panelOrder(const TForm1& form)
     {
-        return {form.Edit1,           form.RzColorEdit1,    form.RzSpinner1,      form.RzFontComboBox1, form.RzSpinner3,
-                form.RzColorEdit2,    form.RzSpinner2,      form.RzFontComboBox2, form.RzSpinner4,      form.Edit2,
-                form.DateTimePicker1, form.DateTimePicker2, form.RzButton1,       form.RzButton2};
+        QList<QWidget*> order = {form.Edit1,      form.RzColorEdit1, form.RzSpinner1,      form.RzFontComboBox1,
+                                 form.RzSpinner3, form.RzColorEdit2, form.RzSpinner2,      form.RzFontComboBox2,
+                                 form.RzSpinner4, form.Edit2,        form.DateTimePicker1, form.DateTimePicker2};
+        if (!form.CheckBox1->isHidden())
+            order << form.CheckBox1;
+        return order << form.RzButton1 << form.RzButton2;
     }
 
 private slots:
