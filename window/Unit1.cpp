@@ -1,7 +1,6 @@
 #include "window/Unit1.h"
 
 #include "core/time/Clock.h"
-#include "core/time/ClockCheck.h"
 #include "core/text/Codepage936.h"
 #include "core/text/ConvertError.h"
 #include "core/countdown/Countdown.h"
@@ -292,17 +291,11 @@ void TForm1::showTimeSource()
     follower->setClock(line);
 }
 
-// Where no time server sets the count right, a clock that is wrong for certain is said under the
-// countdown, which still counts by it; the line goes once the clock is right.
+// A clock that is wrong for certain is said under the countdown, which still counts by it; the line
+// goes once the clock is right.
 std::optional<std::string> TForm1::clockWarning() const
 {
-    if (networkTime->isMeasured())
-        return std::nullopt;
-    const std::optional<clockcheck::Doubt> doubt = clockcheck::doubt(
-        std::chrono::system_clock::now(), clockcheck::buildDay(), follower->source().sharedFileTime);
-    if (!doubt)
-        return std::nullopt;
-    return clockcheck::warning(*doubt, Clock::now());
+    return networkTime->clockWarning(follower->source().sharedFileTime);
 }
 
 void TForm1::showClockDoubt()
@@ -319,9 +312,8 @@ void TForm1::showClockDoubt()
 // The login's entry kept in line with the settings at each start; absent, it is left alone.
 void TForm1::keepAutostart()
 {
-    const std::string value = follower->boardValueIn(storedSettings(), keys::autostart);
-    if (value == "1" || value == "0")
-        setAutostart(value == "1");
+    if (const std::optional<bool> on = autostart::choiceIn(heldAutostart()))
+        setAutostart(*on);
 }
 
 // Said once in the log where the system refuses it: the display goes on all the same.
@@ -331,22 +323,19 @@ void TForm1::setAutostart(bool on)
         qCWarning(lcCountdown, "The start at login could not be set");
 }
 
-// What a save writes of the start at login: nothing where the box is not there to choose (a board
-// without it would turn the school's off), nor where the settings never held the key and the box
-// was left unticked, so that a key left out stays out.
+std::string TForm1::heldAutostart() const
+{
+    return follower->boardValueIn(storedSettings(), keys::autostart);
+}
+
 std::optional<bool> TForm1::autostartToSave() const
 {
-    if (!autostart::isAvailable())
-        return std::nullopt;
-    const bool held = !follower->boardValueIn(storedSettings(), keys::autostart).empty();
-    if (!held && !CheckBox1->isChecked())
-        return std::nullopt;
-    return CheckBox1->isChecked();
+    return autostart::choiceToSave(heldAutostart(), CheckBox1->isChecked());
 }
 
 void TForm1::loadAutostart()
 {
-    CheckBox1->setChecked(follower->boardValueIn(storedSettings(), keys::autostart) == "1");
+    CheckBox1->setChecked(autostart::choiceIn(heldAutostart()).value_or(false));
 }
 
 void TForm1::followTimeServer()

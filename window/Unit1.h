@@ -135,6 +135,7 @@ private:
     void loadAutostart();
     void keepAutostart();
     void setAutostart(bool on);
+    std::string heldAutostart() const;
     std::optional<bool> autostartToSave() const;
     const Settings& storedSettings() const { return *loadedSettings; }
     void createFollower();

@@ -13,4 +13,18 @@ QString entryName(const QString& program)
     return QStringLiteral("Ombrik倒计时-%1").arg(mark, 8, 16, QLatin1Char('0'));
 }
 
+std::optional<bool> choiceIn(const std::string& value)
+{
+    if (value == "1" || value == "0")
+        return value == "1";
+    return std::nullopt;
+}
+
+std::optional<bool> choiceToSave(const std::string& held, bool ticked)
+{
+    if (!isAvailable() || (held.empty() && !ticked))
+        return std::nullopt;
+    return ticked;
+}
+
 } // namespace autostart

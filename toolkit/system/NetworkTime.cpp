@@ -67,6 +67,7 @@ void NetworkTime::setServer(const std::string& name)
     server = TimeServer::parse(name);
     offset.reset();
     failure.reset();
+    systemAheadOfSteady.reset();
     worker.callOff();
     askTimer.stop();
     applyOffset();
@@ -78,11 +79,13 @@ void NetworkTime::setServer(const std::string& name)
 
 void NetworkTime::second()
 {
+    if (!server)
+        return;
     const std::chrono::nanoseconds ahead = systemAheadOfSteadyNow();
     const bool stepped = systemAheadOfSteady &&
         (ahead - *systemAheadOfSteady > 1s || *systemAheadOfSteady - ahead > 1s);
     systemAheadOfSteady = ahead;
-    if (stepped && server) {
+    if (stepped) {
         qCInfo(lcCountdown, "The system clock was set: the time server is asked again");
         askNow();
     }
@@ -147,6 +150,18 @@ std::string NetworkTime::panelLine() const
     if (!isApplied(*offset))
         return "计时按本机时钟，与时间服务器 " + serverName + " 相差不到 1 秒";
     return "计时按时间服务器 " + serverName + "：" + clockcheck::offsetText(wholeSeconds(*offset));
+}
+
+std::optional<std::string>
+NetworkTime::clockWarning(std::optional<std::chrono::system_clock::time_point> sharedFileTime) const
+{
+    if (isMeasured())
+        return std::nullopt;
+    const std::optional<clockcheck::Doubt> doubt = clockcheck::doubt(std::chrono::system_clock::now(),
+                                                                     clockcheck::buildDay(), sharedFileTime);
+    if (!doubt)
+        return std::nullopt;
+    return clockcheck::warning(*doubt, Clock::now());
 }
 
 std::string NetworkTime::failureLine() const

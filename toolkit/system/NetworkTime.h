@@ -46,6 +46,10 @@ public:
     std::string panelLine() const;
     // Told when that line changes.
     std::function<void()> onChanged;
+    // What the board says of its clock where no answer sets the count right and the clock is
+    // wrong for certain (before this program was built, or behind the shared file's time); none
+    // otherwise.
+    std::optional<std::string> clockWarning(std::optional<std::chrono::system_clock::time_point> sharedFileTime) const;
 
 private:
     void ask();
