@@ -4,11 +4,78 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
+#include <span>
+#include <vector>
 #include <random>
 
 namespace {
 
+using timeserver::internal::DatagramSocket;
+using Outcome = TimeServer::Answer::Outcome;
+
 constexpr std::size_t longestHostName = 253;
+// How often a wait for the answer looks at its stop token.
+constexpr std::chrono::milliseconds stopSlice{100};
+
+struct Exchange {
+    Outcome outcome = Outcome::Failed; // Answered where a datagram came, whatever it says
+    std::vector<std::uint8_t> bytes;
+    sntp::Moment sent;     // by the system clock, just before the question went
+    sntp::Moment received; // just after the answer came
+};
+
+sntp::Moment systemNow()
+{
+    return std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now());
+}
+
+// Answered where a datagram came within `limit`; the stop token is looked at every slice.
+Outcome awaitDatagram(DatagramSocket& socket, std::chrono::milliseconds limit, const std::stop_token& stop)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        if (stop.stop_requested())
+            return Outcome::CalledOff;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                                std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return Outcome::NoAnswer;
+        switch (socket.waitReadable(std::min(left, stopSlice))) {
+        case DatagramSocket::Wait::Readable: return Outcome::Answered;
+        case DatagramSocket::Wait::Failed: return Outcome::Failed;
+        case DatagramSocket::Wait::Quiet: break;
+        }
+    }
+}
+
+// Sends `question` and waits up to `limit` for one datagram from the server's address.
+Exchange exchangeWith(const std::string& host, std::uint16_t port, std::span<const std::uint8_t> question,
+                      std::chrono::milliseconds limit, const std::stop_token& stop)
+{
+    Exchange result;
+    DatagramSocket socket;
+    switch (socket.open(host, port)) {
+    case DatagramSocket::Opened::Open: break;
+    case DatagramSocket::Opened::NotFound: result.outcome = Outcome::NotFound; return result;
+    case DatagramSocket::Opened::Failed: return result;
+    }
+    result.sent = systemNow();
+    if (!socket.send(question))
+        return result;
+    result.outcome = awaitDatagram(socket, limit, stop);
+    if (result.outcome != Outcome::Answered)
+        return result;
+    std::optional<std::vector<std::uint8_t>> bytes = socket.receive();
+    result.received = systemNow();
+    // Refused by the port (nothing listens there): as no answer, tried again later.
+    if (!bytes) {
+        result.outcome = Outcome::NoAnswer;
+        return result;
+    }
+    result.bytes = std::move(*bytes);
+    return result;
+}
 
 bool isHostText(std::string_view host)
 {
@@ -74,24 +141,17 @@ std::optional<TimeServer> TimeServer::parse(std::string_view text)
 
 TimeServer::Answer TimeServer::ask(std::chrono::milliseconds limit, const std::stop_token& stop) const
 {
-    using timeserver::internal::Exchange;
     const std::uint64_t nonce = newNonce();
-    const sntp::Packet question = sntp::request(nonce);
-    const Exchange exchange = timeserver::internal::exchange(m_host, m_port, question, limit, stop);
+    const Exchange exchange = exchangeWith(m_host, m_port, sntp::request(nonce), limit, stop);
     Answer answer;
-    switch (exchange.outcome) {
-    case Exchange::Outcome::Received: break;
-    case Exchange::Outcome::NotFound: answer.outcome = Answer::Outcome::NotFound; return answer;
-    case Exchange::Outcome::NoAnswer: answer.outcome = Answer::Outcome::NoAnswer; return answer;
-    case Exchange::Outcome::CalledOff: answer.outcome = Answer::Outcome::CalledOff; return answer;
-    case Exchange::Outcome::Failed: answer.outcome = Answer::Outcome::Failed; return answer;
-    }
+    answer.outcome = exchange.outcome;
+    if (answer.outcome != Answer::Outcome::Answered)
+        return answer;
     answer.reply = sntp::read(exchange.bytes, nonce);
     if (answer.reply.refusal != sntp::Refusal::None) {
         answer.outcome = Answer::Outcome::Refused;
         return answer;
     }
-    answer.outcome = Answer::Outcome::Answered;
     answer.offset = sntp::offset(exchange.sent, answer.reply, exchange.received);
     return answer;
 }

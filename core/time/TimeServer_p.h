@@ -1,33 +1,37 @@
 #pragma once
 
-#include "core/time/SntpPacket.h"
-
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <span>
-#include <stop_token>
 #include <string>
 #include <vector>
 
-// The datagram each way, which differs between systems (TimeServer_unix.cpp, TimeServer_win.cpp).
 namespace timeserver::internal {
 
-// How often a wait for the answer looks at its stop token.
-inline constexpr std::chrono::milliseconds stopSlice{100};
+// A datagram socket connected to the time server, closed with this object: the part of the
+// exchange that differs between systems (TimeServer_unix.cpp, TimeServer_win.cpp).
+class DatagramSocket {
+public:
+    enum class Opened { Open, NotFound, Failed };
+    enum class Wait { Readable, Quiet, Failed };
 
-struct Exchange {
-    enum class Outcome { Received, NotFound, NoAnswer, Failed, CalledOff };
-    Outcome outcome = Outcome::Failed;
-    std::vector<std::uint8_t> bytes;
-    sntp::Moment sent;     // by the system clock, just before the question went
-    sntp::Moment received; // just after the answer came
+    DatagramSocket() = default;
+    ~DatagramSocket();
+    DatagramSocket(const DatagramSocket&) = delete;
+    DatagramSocket& operator=(const DatagramSocket&) = delete;
+
+    // Connected to the first address of `host` that takes a socket: the system then drops
+    // datagrams from anywhere else.
+    Opened open(const std::string& host, std::uint16_t port);
+    bool send(std::span<const std::uint8_t> bytes);
+    // Quiet where nothing came within `limit`.
+    Wait waitReadable(std::chrono::milliseconds limit);
+    // The datagram that came; none where the port refused it (nothing listens there).
+    std::optional<std::vector<std::uint8_t>> receive();
+
+private:
+    std::intptr_t m_handle = -1;
 };
-
-// Sends `question` to the first address of `host` that takes it and waits up to `limit` for one
-// datagram from that address.
-Exchange exchange(const std::string& host, std::uint16_t port, std::span<const std::uint8_t> question,
-                  std::chrono::milliseconds limit, const std::stop_token& stop);
-
-sntp::Moment systemNow();
 
 } // namespace timeserver::internal

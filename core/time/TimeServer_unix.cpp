@@ -16,22 +16,6 @@ struct AddressList {
     void operator()(addrinfo* list) const { freeaddrinfo(list); }
 };
 
-class Socket {
-public:
-    explicit Socket(int descriptor) : m_descriptor(descriptor) {}
-    ~Socket()
-    {
-        if (m_descriptor >= 0)
-            close(m_descriptor);
-    }
-    Socket(const Socket&) = delete;
-    Socket& operator=(const Socket&) = delete;
-    int descriptor() const { return m_descriptor; }
-
-private:
-    int m_descriptor;
-};
-
 std::unique_ptr<addrinfo, AddressList> addressesOf(const std::string& host, std::uint16_t port)
 {
     addrinfo hints{};
@@ -44,74 +28,54 @@ std::unique_ptr<addrinfo, AddressList> addressesOf(const std::string& host, std:
     return std::unique_ptr<addrinfo, AddressList>(list);
 }
 
-// A socket connected to the first address that takes one: the system then drops datagrams from
-// anywhere else.
-int connectedSocket(const addrinfo* addresses)
+} // namespace
+
+DatagramSocket::~DatagramSocket()
 {
-    for (const addrinfo* address = addresses; address; address = address->ai_next) {
+    if (m_handle >= 0)
+        close(static_cast<int>(m_handle));
+}
+
+DatagramSocket::Opened DatagramSocket::open(const std::string& host, std::uint16_t port)
+{
+    const auto addresses = addressesOf(host, port);
+    if (!addresses)
+        return Opened::NotFound;
+    for (const addrinfo* address = addresses.get(); address; address = address->ai_next) {
         const int descriptor = socket(address->ai_family, address->ai_socktype | SOCK_CLOEXEC, address->ai_protocol);
         if (descriptor < 0)
             continue;
-        if (connect(descriptor, address->ai_addr, address->ai_addrlen) == 0)
-            return descriptor;
+        if (connect(descriptor, address->ai_addr, address->ai_addrlen) == 0) {
+            m_handle = descriptor;
+            return Opened::Open;
+        }
         close(descriptor);
     }
-    return -1;
+    return Opened::Failed;
 }
 
-} // namespace
-
-sntp::Moment systemNow()
+bool DatagramSocket::send(std::span<const std::uint8_t> bytes)
 {
-    return std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now());
+    return ::send(static_cast<int>(m_handle), bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
+        static_cast<ssize_t>(bytes.size());
 }
 
-Exchange exchange(const std::string& host, std::uint16_t port, std::span<const std::uint8_t> question,
-                  std::chrono::milliseconds limit, const std::stop_token& stop)
+DatagramSocket::Wait DatagramSocket::waitReadable(std::chrono::milliseconds limit)
 {
-    Exchange result;
-    const auto addresses = addressesOf(host, port);
-    if (!addresses) {
-        result.outcome = Exchange::Outcome::NotFound;
-        return result;
-    }
-    const Socket socket(connectedSocket(addresses.get()));
-    if (socket.descriptor() < 0)
-        return result;
-    result.sent = systemNow();
-    if (send(socket.descriptor(), question.data(), question.size(), MSG_NOSIGNAL) !=
-        static_cast<ssize_t>(question.size()))
-        return result;
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+    pollfd waiting{static_cast<int>(m_handle), POLLIN, 0};
+    const int ready = poll(&waiting, 1, static_cast<int>(limit.count()));
+    if (ready < 0)
+        return errno == EINTR ? Wait::Quiet : Wait::Failed;
+    return ready == 0 ? Wait::Quiet : Wait::Readable;
+}
+
+std::optional<std::vector<std::uint8_t>> DatagramSocket::receive()
+{
     std::uint8_t buffer[512];
-    for (;;) {
-        if (stop.stop_requested()) {
-            result.outcome = Exchange::Outcome::CalledOff;
-            return result;
-        }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                                std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            result.outcome = Exchange::Outcome::NoAnswer;
-            return result;
-        }
-        pollfd waiting{socket.descriptor(), POLLIN, 0};
-        const int ready = poll(&waiting, 1, static_cast<int>(std::min(left, stopSlice).count()));
-        if (ready < 0 && errno != EINTR)
-            return result;
-        if (ready <= 0)
-            continue;
-        const ssize_t count = recv(socket.descriptor(), buffer, sizeof buffer, 0);
-        result.received = systemNow();
-        // Refused by the port (nothing listens there): as no answer, tried again later.
-        if (count < 0) {
-            result.outcome = Exchange::Outcome::NoAnswer;
-            return result;
-        }
-        result.bytes.assign(buffer, buffer + count);
-        result.outcome = Exchange::Outcome::Received;
-        return result;
-    }
+    const ssize_t count = recv(static_cast<int>(m_handle), buffer, sizeof buffer, 0);
+    if (count < 0)
+        return std::nullopt;
+    return std::vector<std::uint8_t>(buffer, buffer + count);
 }
 
 } // namespace timeserver::internal
