@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -39,11 +40,23 @@ SettingsOnDisk::Keys aDayAhead(const std::string& server)
     return keys;
 }
 
-// The seconds left by the system clock until the end that aDayAhead set: `written` started then.
-long long aDayAfter(const QElapsedTimer& written)
-{
-    return 86400 - written.elapsed() / 1000;
-}
+// A board counting down to a day after its clock's now, asking `server` (none where empty).
+struct Board {
+    explicit Board(const std::string& server)
+    {
+        settings.write(aDayAhead(server));
+        written.start();
+        form.emplace();
+        form->show();
+    }
+
+    // The seconds left by the system clock until the end that was written.
+    long long byTheSystemClock() const { return 86400 - written.elapsed() / 1000; }
+
+    SettingsOnDisk settings;
+    QElapsedTimer written;
+    std::optional<TForm1> form;
+};
 
 // The seconds the countdown shows.
 long long shownSeconds(const TForm1& form)
@@ -76,17 +89,13 @@ private slots:
     void countsByTheServersTimeAndKeepsItsLastOffset()
     {
         SntpResponder responder(300s);
-        SettingsOnDisk settings;
-        settings.write(aDayAhead(responder.name()));
-        QElapsedTimer written;
-        written.start();
-        TForm1 form;
-        form.show();
+        Board board(responder.name());
+        TForm1& form = *board.form;
         const QString server = QString::fromStdString(responder.name());
         QTRY_COMPARE_WITH_TIMEOUT(form.Label17->text(), "计时按时间服务器 " + server + "：本机慢 5 分 0 秒",
                                   answerLimit);
         form.Timer1Timer();
-        QVERIFY2(std::abs(shownSeconds(form) - (aDayAfter(written) - 300)) <= 2, form.Label14->caption().c_str());
+        QVERIFY2(std::abs(shownSeconds(form) - (board.byTheSystemClock() - 300)) <= 2, form.Label14->caption().c_str());
         QVERIFY(form.Label18->isHidden());
 
         responder.stop();
@@ -94,7 +103,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(form.Label17->text().startsWith("时间服务器 " + server + " 没有应答"), answerLimit);
         QCOMPARE(form.Label17->text(), "时间服务器 " + server + " 没有应答，仍按上次：本机慢 5 分 0 秒");
         form.Timer1Timer();
-        QVERIFY2(std::abs(shownSeconds(form) - (aDayAfter(written) - 300)) <= 2, form.Label14->caption().c_str());
+        QVERIFY2(std::abs(shownSeconds(form) - (board.byTheSystemClock() - 300)) <= 2, form.Label14->caption().c_str());
         QVERIFY(!messagedialog::isOpen());
     }
 
@@ -111,33 +120,25 @@ private slots:
         QFETCH(int, manner);
         QFETCH(QString, said);
         SntpResponder responder(300s, static_cast<SntpResponder::Manner>(manner));
-        SettingsOnDisk settings;
-        settings.write(aDayAhead(responder.name()));
-        QElapsedTimer written;
-        written.start();
-        TForm1 form;
-        form.show();
+        Board board(responder.name());
+        TForm1& form = *board.form;
         const QString server = QString::fromStdString(responder.name());
         QTRY_COMPARE_WITH_TIMEOUT(form.Label17->text(), "时间服务器 " + server + " " + said + "，计时按本机时钟",
                                   answerLimit);
         form.Timer1Timer();
-        QVERIFY2(std::abs(shownSeconds(form) - aDayAfter(written)) <= 2, form.Label14->caption().c_str());
+        QVERIFY2(std::abs(shownSeconds(form) - board.byTheSystemClock()) <= 2, form.Label14->caption().c_str());
         QCOMPARE(Clock::correction(), 0ms);
     }
 
     void withoutAServerNothingChanges()
     {
-        SettingsOnDisk settings;
-        settings.write(aDayAhead(""));
-        QElapsedTimer written;
-        written.start();
-        TForm1 form;
-        form.show();
+        Board board("");
+        TForm1& form = *board.form;
         form.Timer1Timer();
         QCOMPARE(form.Label17->text(), QStringLiteral("计时按本机时钟"));
         QVERIFY(form.Label18->isHidden());
         QCOMPARE(Clock::correction(), 0ms);
-        QVERIFY2(std::abs(shownSeconds(form) - aDayAfter(written)) <= 2, form.Label14->caption().c_str());
+        QVERIFY2(std::abs(shownSeconds(form) - board.byTheSystemClock()) <= 2, form.Label14->caption().c_str());
     }
 };
 
