@@ -69,7 +69,7 @@ windows: configure
 # static Qt built once from Debian's source package (kept in ~/.cache/ombrik-countdown), laid out
 # in KIOSK_FOLDER as `cmake --install` lays out the other build. Its tests run in build-kiosk/.
 KIOSK_FOLDER ?= build-kiosk/ombrik-countdown-linux
-kiosk: deps
+kiosk:
 	@tools/install-deps.sh kiosk
 	@tools/kiosk-build.sh $(KIOSK_FOLDER)
 

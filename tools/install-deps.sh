@@ -6,7 +6,7 @@
 #   install-deps.sh bench    also Google Benchmark
 #   install-deps.sh tidy     also clang-tidy
 #   install-deps.sh windows  also what building Qt for Windows and testing the program under Wine need
-#   install-deps.sh kiosk    also what building the static Qt of the one-file Linux program needs
+#   install-deps.sh kiosk    building the one-file Linux program and its static Qt alone (`make kiosk`)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,14 +14,13 @@ cd "$(dirname "$0")/.."
 # updates on a machine that has just booted) instead of failing at once.
 apt_get() { apt-get -o DPkg::Lock::Timeout=600 "$@"; }
 
-# The program: its build, and Xvfb to run it on where there is no display.
-packages=(
-  make cmake ninja-build g++
-  qt6-base-dev qt6-translations-l10n libjpeg62-turbo-dev zlib1g-dev libxss-dev fonts-noto-cjk xvfb
-)
+# The program's build; the translations of Qt's own texts are built into it.
+packages=(make cmake ninja-build g++ qt6-translations-l10n libjpeg62-turbo-dev zlib1g-dev libxss-dev)
+# Running it (on Xvfb where there is no display) and, but for the one file, the system's Qt.
+[[ ${1:-} == kiosk ]] || packages+=(qt6-base-dev fonts-noto-cjk xvfb)
 # The tests (Chromium reads the status page as a browser does; libfaketime sets a board's clock back),
 # and the Windows build they also test.
-[[ ${1:-} == program ]] || packages+=(
+[[ ${1:-} == program || ${1:-} == kiosk ]] || packages+=(
   clang-format googletest libgtest-dev
   x11-xserver-utils x11-utils x11-apps libxfixes-dev dbus-daemon desktop-file-utils unzip libxml2-utils
   python3-fusepy chromium libfaketime
