@@ -1,5 +1,6 @@
 #include "core/io/ProgramFolder.h"
 #include "toolkit/application/Application.h"
+#include "toolkit/system/DesktopEntries.h"
 #include "toolkit/system/HeapTrimmer.h"
 #include "toolkit/system/ProcessEnvironment.h"
 #include "toolkit/kernel/QtCompat.h"
@@ -20,6 +21,7 @@ int main(int argc, char* argv[])
 #if !defined(Q_OS_WIN)
     // On Windows the controls keep the system's own look.
     QApplication::setStyle(QStringLiteral("Fusion"));
+    desktopentries::keepInLine();
 #endif
     Application::useChineseTexts();
     Application::substituteWindowsFaces();
