@@ -15,7 +15,7 @@ BUILD_DIR ?= build
 CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBRIK_WERROR=ON
 endif
 
-.PHONY: all deps configure build check test test-windows test-kiosk windows kiosk run fuzz bench format tidy
+.PHONY: all deps configure build check test test-windows test-kiosk windows kiosk deb run fuzz bench format tidy
 
 all: build
 
@@ -72,6 +72,12 @@ KIOSK_FOLDER ?= build-kiosk/ombrik-countdown-linux
 kiosk:
 	@tools/install-deps.sh kiosk
 	@tools/kiosk-build.sh $(KIOSK_FOLDER)
+
+# The one-file program as a Debian package, build-kiosk/ombrik-countdown_<version>_amd64.deb: the
+# program in /usr/lib/ombrik-countdown, a menu entry, a kiosk's X session, and the machine's
+# settings in /var/lib/ombrik-countdown (resources/deb/README.Debian).
+deb: kiosk
+	@tools/deb-build.sh $(KIOSK_FOLDER)/ombrik-countdown build-kiosk
 
 test-kiosk: deps
 	@tools/install-deps.sh kiosk

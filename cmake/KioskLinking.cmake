@@ -1,8 +1,9 @@
 # The one-file Linux program, built on the static Qt of tools/kiosk-qt.sh: the libraries a bare X
 # machine may lack are linked in as well, from Debian's static builds of them. What stays shared
 # is what any X machine has: the C and C++ runtimes, Xlib and xcb with their extensions,
-# xkbcommon, fontconfig and FreeType.
-foreach(library xcb-icccm xcb-image xcb-keysyms xcb-render-util xcb-util Xss jpeg)
+# xkbcommon, fontconfig and FreeType with the zlib and libpng it loads; and libjpeg-turbo, as
+# shared by the desktop's image libraries, one more package on a bare X machine.
+foreach(library xcb-icccm xcb-image xcb-keysyms xcb-render-util xcb-util Xss)
   string(MAKE_C_IDENTIFIER ${library} variable)
   find_library(OMBRIK_STATIC_${variable} lib${library}.a REQUIRED)
 endforeach()
@@ -18,4 +19,3 @@ if(TARGET XCB::IMAGE)
   set_property(TARGET XCB::IMAGE APPEND PROPERTY INTERFACE_LINK_LIBRARIES ${OMBRIK_STATIC_xcb_util})
 endif()
 set_target_properties(X11::Xss PROPERTIES IMPORTED_LOCATION ${OMBRIK_STATIC_Xss})
-set_target_properties(JPEG::JPEG PROPERTIES IMPORTED_LOCATION ${OMBRIK_STATIC_jpeg} IMPORTED_LOCATION_RELEASE ${OMBRIK_STATIC_jpeg})

@@ -18,12 +18,13 @@ apt_get() { apt-get -o DPkg::Lock::Timeout=600 "$@"; }
 packages=(make cmake ninja-build g++ qt6-translations-l10n libjpeg62-turbo-dev zlib1g-dev libxss-dev)
 # Running it (on Xvfb where there is no display) and, but for the one file, the system's Qt.
 [[ ${1:-} == kiosk ]] || packages+=(qt6-base-dev fonts-noto-cjk xvfb)
-# The tests (Chromium reads the status page as a browser does; libfaketime sets a board's clock back),
+# The tests (Chromium reads the status page as a browser does; libfaketime sets a board's clock back;
+# the Debian package is checked by lintian and installed into a fresh root that debootstrap makes),
 # and the Windows build they also test.
 [[ ${1:-} == program || ${1:-} == kiosk ]] || packages+=(
   clang-format googletest libgtest-dev
   x11-xserver-utils x11-utils x11-apps libxfixes-dev dbus-daemon desktop-file-utils unzip libxml2-utils
-  python3-fusepy chromium libfaketime
+  python3-fusepy chromium libfaketime lintian debootstrap xdotool
   g++-mingw-w64-i686-posix wine32:i386
 )
 case ${1:-} in
@@ -31,11 +32,11 @@ case ${1:-} in
   bench) packages+=(libbenchmark-dev) ;;
   tidy) packages+=(clang-tidy) ;;
   # The 64-bit compilers and Wine, for machines that run no 32-bit program (tools/wine-build.sh).
-  windows) packages+=(dpkg-dev nasm qttranslations5-l10n xdotool fonts-wine locales
+  windows) packages+=(dpkg-dev nasm qttranslations5-l10n fonts-wine locales
     g++-mingw-w64-x86-64-posix wine64) ;;
   # Qt's X platform builds on these; the ones a bare X machine may lack are linked in from their
   # static libraries (cmake/KioskLinking.cmake).
-  kiosk) packages+=(dpkg-dev libfontconfig-dev libfreetype-dev libx11-xcb-dev libxkbcommon-dev libxkbcommon-x11-dev
+  kiosk) packages+=(dpkg-dev libpng-dev libfontconfig-dev libfreetype-dev libx11-xcb-dev libxkbcommon-dev libxkbcommon-x11-dev
     libxcb-icccm4-dev libxcb-image0-dev libxcb-keysyms1-dev libxcb-render-util0-dev libxcb-util-dev libxcb-xkb-dev
     libxcb-randr0-dev libxcb-render0-dev libxcb-shape0-dev libxcb-shm0-dev libxcb-sync-dev libxcb-xfixes0-dev) ;;
 esac

@@ -11,7 +11,8 @@ log() { echo "kiosk-qt: $*" >&2; }
 # Left out: what the program never loads (OpenGL, Vulkan, the GTK and CUPS bridges, session
 # management, the Linux console platforms), the modules it does not link, and ICU, whose 30 MB
 # of data a countdown's few texts do not need. The libraries a bare X machine may lack are Qt's
-# own copies, built in; D-Bus, found at run time, is only used where a session bus runs.
+# own copies, built in; zlib and libpng are the system's, which FreeType loads anyway. D-Bus,
+# found at run time, is only used where a session bus runs.
 qt_options=(
   -opensource -confirm-license -release -static
   -nomake examples -nomake tests
@@ -19,7 +20,7 @@ qt_options=(
   -no-libjpeg -no-gif -no-openssl -no-zstd -no-libudev -no-evdev -no-libinput -no-tslib -no-mtdev
   -no-linuxfb -no-eglfs -no-kms -no-gbm -no-directfb
   -xcb -fontconfig -system-freetype -dbus-runtime
-  -qt-zlib -qt-libpng -qt-pcre -qt-harfbuzz -qt-doubleconversion
+  -system-zlib -system-libpng -qt-pcre -qt-harfbuzz -qt-doubleconversion
   -no-feature-network -no-feature-sql -no-feature-xml -no-feature-concurrent -no-feature-printsupport
   -no-feature-textmarkdownreader -no-feature-textmarkdownwriter
   -- -DFEATURE_system_libb2=OFF

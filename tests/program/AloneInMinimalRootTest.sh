@@ -11,8 +11,9 @@ pid=
 trap '[[ -z $pid ]] || kill "$pid" 2>/dev/null || true; rm -rf "$root"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# The packages of a Debian 12 desktop or a bare X machine whose libraries it may name.
-allowed='^(libc6|libstdc\+\+6|libgcc-s1|libx11-6|libx11-xcb1|libxext6|libxcb1|libxcb-[a-z0-9-]+|libxkbcommon0|libxkbcommon-x11-0|libfontconfig1|libfreetype6)$'
+# The packages of a Debian 12 desktop or a bare X machine whose libraries it may name (of them,
+# libjpeg62-turbo is one more on a bare X machine).
+allowed='^(libc6|libstdc\+\+6|libgcc-s1|libx11-6|libx11-xcb1|libxext6|libxcb1|libxcb-[a-z0-9-]+|libxkbcommon0|libxkbcommon-x11-0|libfontconfig1|libfreetype6|libpng16-16|zlib1g|libjpeg62-turbo)$'
 # Each named library's package, from where the loader finds it (with or without /usr in front:
 # Debian 12's /lib is /usr/lib).
 package_of() { dpkg -S "$1" 2>/dev/null || dpkg -S "/usr$1" 2>/dev/null || dpkg -S "${1#/usr}" 2>/dev/null; }
