@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* entryName = "ombrik-countdown.desktop";
-constexpr std::size_t longestEntry = 64 * 1024;
+constexpr std::size_t longestEntry = std::size_t{64} * 1024;
 
 enum class Whose { Folder, Copy };
 

@@ -44,17 +44,18 @@ const std::string copiedEntry = "[Desktop Entry]\n"
 
 TEST(DesktopEntry, APointedEntryNamesTheNewPlaceAndKeepsTheRest)
 {
-    const auto pointed =
-        desktopentry::pointedAt(copiedEntry, "/new place/ombrik-countdown", "/new place/ombrik-countdown.png");
+    const auto pointed = desktopentry::pointedAt(copiedEntry, "/new place/ombrik-countdown",
+                                                 "/new place/ombrik-countdown.png");
     ASSERT_TRUE(pointed);
-    EXPECT_EQ(*pointed, "[Desktop Entry]\n"
-                        "Type=Application\n"
-                        "Name=Ombrik 倒计时\n"
-                        "Exec=\"/new place/ombrik-countdown\"\n"
-                        "Icon=/new place/ombrik-countdown.png\n"
-                        "\n"
-                        "[Desktop Action Other]\n"
-                        "Exec=/old/place/other\n");
+    EXPECT_EQ(*pointed,
+              "[Desktop Entry]\n"
+              "Type=Application\n"
+              "Name=Ombrik 倒计时\n"
+              "Exec=\"/new place/ombrik-countdown\"\n"
+              "Icon=/new place/ombrik-countdown.png\n"
+              "\n"
+              "[Desktop Action Other]\n"
+              "Exec=/old/place/other\n");
     EXPECT_EQ(desktopentry::programOf(*pointed).string(), "/new place/ombrik-countdown");
     EXPECT_FALSE(desktopentry::pointedAt(*pointed, "/new place/ombrik-countdown", "/new place/ombrik-countdown.png"));
 }
