@@ -8,7 +8,8 @@ set -euo pipefail
 program=$1 ink=$2
 root=$(mktemp -d)
 pid=
-trap '[[ -z $pid ]] || kill "$pid" 2>/dev/null || true; rm -rf "$root"' EXIT
+# unshare ignores SIGTERM while it waits; killed, it takes its root's processes with it.
+trap '[[ -z $pid ]] || { kill -KILL "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; } || true; rm -rf "$root"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # The packages of a Debian 12 desktop or a bare X machine whose libraries it may name (of them,

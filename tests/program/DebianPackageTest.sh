@@ -15,8 +15,9 @@ fi
 work=$(mktemp -d)
 root=$work/root
 pid=
+# unshare ignores SIGTERM while it waits; killed, it takes its root's processes with it.
 cleanup() {
-  [[ -z $pid ]] || kill "$pid" 2>/dev/null || true
+  [[ -z $pid ]] || { kill -KILL "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; } || true
   umount -R "$root/var/cache/apt/archives" 2>/dev/null || true
   rm -rf "$work"
 }
