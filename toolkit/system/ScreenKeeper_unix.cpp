@@ -7,10 +7,13 @@
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 #include <X11/Xlib.h>
 #include <X11/extensions/scrnsaver.h>
+
+#include <optional>
 
 namespace {
 
@@ -55,10 +58,28 @@ void warnNotInhibited(const QString& why)
               qUtf8Printable(why));
 }
 
+// Where the session bus's address names a socket that is not there (a kiosk's X session without a
+// bus): asking Qt for the bus would load the bus library and start a thread for nothing.
+std::optional<QString> missingBusSocket()
+{
+    const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    const QByteArray prefix = "unix:path=";
+    if (!address.startsWith(prefix) || address.contains(',') || address.contains(';'))
+        return std::nullopt;
+    const QString socket = QString::fromLocal8Bit(address.mid(prefix.size()));
+    if (QFileInfo::exists(socket))
+        return std::nullopt;
+    return socket;
+}
+
 // Asked without waiting, so that a slow or absent desktop service never holds up the first frame.
 // Its reply holds the cookie that ends the inhibition; a failed one is said when it comes.
 std::unique_ptr<QDBusPendingCall> inhibitDesktopScreenSaver(const QString& application)
 {
+    if (const std::optional<QString> socket = missingBusSocket()) {
+        warnNotInhibited(QStringLiteral("no session bus at ") + *socket);
+        return nullptr;
+    }
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         warnNotInhibited(QStringLiteral("no session bus: ") + bus.lastError().message());

@@ -124,6 +124,17 @@ private:
 
 } // namespace
 
+static QStringList threadNames()
+{
+    QStringList names;
+    for (const QString& thread : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(thread));
+        if (comm.open(QIODevice::ReadOnly))
+            names << QString::fromLocal8Bit(comm.readAll()).trimmed();
+    }
+    return names;
+}
+
 class ScreenKeeperTest : public QObject {
     Q_OBJECT
 
@@ -153,6 +164,23 @@ private slots:
     }
 
     void cleanupTestCase() { XCloseDisplay(probe); }
+
+    // A kiosk's session without a bus: the bus is not asked for, so that neither its library nor
+    // Qt's thread for it is loaded. First, before any test has had Qt connect to the bus.
+    void asksNoBusWhoseSocketIsMissing()
+    {
+        const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/ombrik-countdown/bus");
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("desktop's screen saver could not be inhibited "
+                                                "\\(no session bus at /nonexistent/ombrik-countdown/bus\\)"));
+        {
+            const ScreenKeeper keeper(QStringLiteral("Ombrik倒计时软件"));
+            QVERIFY(!screenSaverComesOn());
+        }
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
+        QVERIFY2(!threadNames().contains(QStringLiteral("QDBusConnection")), qPrintable(threadNames().join(' ')));
+    }
 
     void keepsTheXScreenSaverOffWhileItLives()
     {
