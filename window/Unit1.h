@@ -143,6 +143,7 @@ private:
     void keepEndMoment();
     void saved(const SaveResult& result);
     void tick();
+    void releaseFontPagesOnceDrawn();
     std::string tickErrorText();
     void centreLabels();
     void applyClockLineLooks();
@@ -166,6 +167,7 @@ private:
     SettingsFollower* follower;
     NetworkTime* networkTime;
     std::optional<Settings> followedWhileOpen; // applied when the panel closes
+    bool fontPagesTouched = false;             // by new texts or the panel, since the last tick
     // The keys whose editors have not received their stored value, with what the editor held then:
     // as long as it still holds that, the save leaves the key in the file as it is.
     std::map<std::string, std::string, std::less<>> unloadedEditors;

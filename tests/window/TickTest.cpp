@@ -3,6 +3,7 @@
 #include "WindowTestSupport.h"
 #include "core/countdown/Countdown.h"
 #include "core/settings/Settings.h"
+#include "support/ResidentFontPages.h"
 #include "support/TestClock.h"
 #include "support/Throws.h"
 #include "toolkit/application/Application.h"
@@ -148,6 +149,26 @@ private slots:
         form.resize(900, 700);
         QCOMPARE(form.Label2->x(), left);
     }
+
+#ifndef Q_OS_WIN
+    // The font files' pages that a new title's glyphs were read from are given back by the tick
+    // after it is drawn.
+    void aNewTitlesFontPagesAreGivenBackByTheNextTick()
+    {
+        SettingsOnDisk settings;
+        settings.write(SettingsOnDisk::complete());
+        TestClock clock(today);
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.FollowSettings(
+            Settings(SettingsOnDisk::path(),
+                     SettingsOnDisk::bytesOf(SettingsOnDisk::complete({{"biaoti_text", "中考冲刺**还剩"}}))));
+        form.repaint();
+        QVERIFY2(residentFontKilobytes() > 0, "the new title read no font file: the test shows nothing");
+        QTRY_COMPARE_WITH_TIMEOUT(residentFontKilobytes(), 0L, 2500);
+    }
+#endif
 
     // The start's message names the missing key; the ticks, failing the same way, say it no
     // second time, and the display keeps its shape: the placeholder, both labels centred.

@@ -1,5 +1,7 @@
 #include "toolkit/system/HeapTrimmer.h"
 
+#include "toolkit/system/FontPages.h"
+
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
@@ -24,6 +26,7 @@ bool HeapTrimmer::eventFilter(QObject* watched, QEvent* event)
 #ifdef __GLIBC__
             malloc_trim(0);
 #endif
+            fontpages::release();
             deleteLater();
         });
     }

@@ -1,0 +1,3 @@
+#include "toolkit/system/FontPages.h"
+
+void fontpages::release() {}
