@@ -4,6 +4,18 @@
 
 namespace {
 
+// Paths in the entry are UTF-8 whatever the system's own code page.
+std::string utf8(const std::filesystem::path& path)
+{
+    const std::u8string text = path.u8string();
+    return {text.begin(), text.end()};
+}
+
+std::filesystem::path fromUtf8(std::string_view text)
+{
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
 constexpr std::string_view reservedCharacters = " \t\n\"'\\<>~|&;$*?#()`";
 
 // A key file's value: a backslash is written twice.
@@ -87,7 +99,7 @@ namespace desktopentry {
 
 std::string execValue(const std::filesystem::path& program)
 {
-    const std::string path = program.string();
+    const std::string path = utf8(program);
     std::string command;
     if (path.find_first_of(reservedCharacters) == std::string::npos) {
         command = path;
@@ -109,14 +121,14 @@ std::string execValue(const std::filesystem::path& program)
 std::filesystem::path programOf(std::string_view entry)
 {
     const std::optional<std::string_view> exec = valueOf(entry, "Exec");
-    return exec ? std::filesystem::path(firstArgument(withoutKeyFileEscapes(*exec))) : std::filesystem::path();
+    return exec ? fromUtf8(firstArgument(withoutKeyFileEscapes(*exec))) : std::filesystem::path();
 }
 
 std::optional<std::string> pointedAt(std::string_view entry, const std::filesystem::path& program,
                                      const std::filesystem::path& icon)
 {
     const std::string exec = "Exec=" + execValue(program);
-    const std::string iconLine = "Icon=" + keyFileValue(icon.string());
+    const std::string iconLine = "Icon=" + keyFileValue(utf8(icon));
     std::string pointed;
     bool inFirstGroup = false;
     for (const std::string_view line : linesOf(entry)) {

@@ -3,8 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 namespace {
+
+std::string utf8(const std::filesystem::path& path)
+{
+    const std::u8string text = path.u8string();
+    return {text.begin(), text.end()};
+}
+
+std::filesystem::path fromUtf8(std::string_view text)
+{
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
 
 struct ProgramCase {
     const char* name;
@@ -17,9 +29,9 @@ class DesktopEntryExec : public testing::TestWithParam<ProgramCase> {};
 TEST_P(DesktopEntryExec, StartsTheProgramAsALauncherReadsIt)
 {
     const ProgramCase& test = GetParam();
-    EXPECT_EQ(desktopentry::execValue(test.program), test.exec);
+    EXPECT_EQ(desktopentry::execValue(fromUtf8(test.program)), test.exec);
     const std::string entry = std::string("[Desktop Entry]\nExec=") + test.exec + "\n";
-    EXPECT_EQ(desktopentry::programOf(entry).string(), test.program);
+    EXPECT_EQ(utf8(desktopentry::programOf(entry)), test.program);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -56,7 +68,7 @@ TEST(DesktopEntry, APointedEntryNamesTheNewPlaceAndKeepsTheRest)
               "\n"
               "[Desktop Action Other]\n"
               "Exec=/old/place/other\n");
-    EXPECT_EQ(desktopentry::programOf(*pointed).string(), "/new place/ombrik-countdown");
+    EXPECT_EQ(utf8(desktopentry::programOf(*pointed)), "/new place/ombrik-countdown");
     EXPECT_FALSE(desktopentry::pointedAt(*pointed, "/new place/ombrik-countdown", "/new place/ombrik-countdown.png"));
 }
 

@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QTest>
 
-
 namespace {
 
 QImage drawn(const QString& text)
