@@ -35,8 +35,8 @@ case ${1:-} in
   windows) packages+=(dpkg-dev nasm qttranslations5-l10n fonts-wine locales
     g++-mingw-w64-x86-64-posix wine64) ;;
   # Qt's X platform builds on these; the ones a bare X machine may lack are linked in from their
-  # static libraries (cmake/KioskLinking.cmake).
-  kiosk) packages+=(dpkg-dev libpng-dev libfontconfig-dev libfreetype-dev libx11-xcb-dev libxkbcommon-dev libxkbcommon-x11-dev
+  # static libraries (cmake/KioskLinking.cmake). lld lays out the program's functions by use.
+  kiosk) packages+=(lld dpkg-dev libpng-dev libfontconfig-dev libfreetype-dev libx11-xcb-dev libxkbcommon-dev libxkbcommon-x11-dev
     libxcb-icccm4-dev libxcb-image0-dev libxcb-keysyms1-dev libxcb-render-util0-dev libxcb-util-dev libxcb-xkb-dev
     libxcb-randr0-dev libxcb-render0-dev libxcb-shape0-dev libxcb-shm0-dev libxcb-sync-dev libxcb-xfixes0-dev) ;;
 esac

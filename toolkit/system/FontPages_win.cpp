@@ -1,3 +1,4 @@
 #include "toolkit/system/FontPages.h"
 
-void fontpages::release() {}
+void fontpages::release()
+{}
