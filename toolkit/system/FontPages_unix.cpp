@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -24,16 +24,17 @@ void releaseIfReadOnlyFont(const std::string& line)
     const std::size_t slash = line.find('/');
     if (slash == std::string::npos || !isFontFile(line.substr(slash)))
         return;
-    const std::size_t dash = line.find('-');
     const std::size_t blank = line.find(' ');
-    if (dash == std::string::npos || blank == std::string::npos || blank + 2 >= line.size())
+    if (blank == std::string::npos || blank + 2 >= line.size())
         return;
     // A page written to would be lost: only mappings never writable are given back.
     if (line[blank + 2] != '-')
         return;
-    const std::uintptr_t start = std::stoull(line.substr(0, dash), nullptr, 16);
-    const std::uintptr_t end = std::stoull(line.substr(dash + 1, blank - dash - 1), nullptr, 16);
-    madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
+    void* start = nullptr;
+    void* end = nullptr;
+    if (std::sscanf(line.c_str(), "%p-%p", &start, &end) != 2)
+        return;
+    madvise(start, static_cast<std::size_t>(static_cast<char*>(end) - static_cast<char*>(start)), MADV_DONTNEED);
 }
 
 } // namespace
