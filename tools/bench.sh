@@ -72,6 +72,24 @@ for size in 1920x1080 3840x2160; do
   measure "$size" "kiosk.$size" "$build/bench/program-bench" "$kiosk_folder/ombrik-countdown" 30 5
 done
 
+# The instructions a second of ticking costs the one file, as callgrind counts them (the same for
+# the same program and inputs, whatever else the machine does): collected over 20 s from a few
+# seconds after its window shows, so that the start's first drawing of each glyph is not in it.
+tick_instructions() {
+  local pid out=$work/callgrind.ticks
+  valgrind --tool=callgrind --callgrind-out-file="$out" "$kiosk_folder/ombrik-countdown" >/dev/null 2>&1 &
+  pid=$!
+  wait_until "window of the program under callgrind" 1200 window_shown
+  sleep 5
+  callgrind_control --zero "$pid" >/dev/null 2>&1
+  sleep 20
+  callgrind_control --dump "$pid" >/dev/null 2>&1
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  awk '/^summary:/ { printf "instructions_per_tick %d\n", $2 / 20 }' "$out".1
+}
+measure 1920x1080 kiosk.1920x1080 tick_instructions
+
 # A change of screen while the display runs, as when a projector is joined or taken away: on an X
 # screen of 3840 × 2160, one monitor, which Qt takes for the screen, of $1 pixels and then of $2.
 # Prints the resident memory 10 s after the start and 10 s after the change, and the peak.
@@ -243,6 +261,7 @@ linux_row "" changes_missed "seconds without a change seen" "0"
 echo "| **one file (make kiosk)** | | | | |"
 linux_row kiosk. first_frame_ms "start to first frame with title and countdown, ms" "≤ 300"
 linux_row kiosk. cpu_per_tick_ms "processor time per tick, ms" "≤ 0.25" ""
+linux_row kiosk. instructions_per_tick "instructions per tick (callgrind, a second's in 20 s)" "≤ 60000" ""
 linux_row kiosk. resident_mb "resident memory 10 s after the start, MB" "≤ 30" "≤ 56"
 linux_row kiosk. peak_resident_mb "peak resident memory, MB" "≤ 50" "≤ 80"
 linux_row kiosk. wake_ups_per_second "wake-ups a second" "≤ 1" "≤ 3"

@@ -29,7 +29,7 @@ packages=(make cmake ninja-build g++ qt6-translations-l10n libjpeg62-turbo-dev z
 )
 case ${1:-} in
   fuzz) packages+=(clang libclang-rt-14-dev) ;;
-  bench) packages+=(libbenchmark-dev) ;;
+  bench) packages+=(libbenchmark-dev valgrind) ;;
   tidy) packages+=(clang-tidy) ;;
   # The 64-bit compilers and Wine, for machines that run no 32-bit program (tools/wine-build.sh).
   windows) packages+=(dpkg-dev nasm qttranslations5-l10n fonts-wine locales
