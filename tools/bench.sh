@@ -73,14 +73,14 @@ for size in 1920x1080 3840x2160; do
 done
 
 # The instructions a second of ticking costs the one file, as callgrind counts them (the same for
-# the same program and inputs, whatever else the machine does): collected over 20 s from a few
-# seconds after its window shows, so that the start's first drawing of each glyph is not in it.
+# the same program and inputs, whatever else the machine does): collected over 20 s from a minute
+# after its window shows, once every digit has been drawn and kept, as on a board all day.
 tick_instructions() {
   local pid out=$work/callgrind.ticks
   valgrind --tool=callgrind --callgrind-out-file="$out" "$kiosk_folder/ombrik-countdown" >/dev/null 2>&1 &
   pid=$!
   wait_until "window of the program under callgrind" 1200 window_shown
-  sleep 5
+  sleep 65
   callgrind_control --zero "$pid" >/dev/null 2>&1
   sleep 20
   callgrind_control --dump "$pid" >/dev/null 2>&1
