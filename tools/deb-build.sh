@@ -23,7 +23,7 @@ lib=$root/usr/lib/$name
 share=$root/usr/share
 doc=$share/doc/$name
 mkdir -p "$lib" "$root/usr/bin" "$share/$name" "$share/applications" "$share/xsessions" \
-  "$share/icons/hicolor/256x256/apps" "$doc" "$root/etc/default"
+  "$share/icons/hicolor/256x256/apps" "$share/man/man1" "$doc" "$root/etc/default"
 install -m 755 --strip "$program" "$lib/$name"
 ln -s "/var/lib/$name" "$lib/zy"
 ln -s "../lib/$name/$name" "$root/usr/bin/$name"
@@ -36,6 +36,7 @@ install -m 644 resources/deb/ombrik-countdown-session.desktop "$share/xsessions/
 install -m 644 resources/deb/default "$root/etc/default/$name"
 install -m 644 resources/deb/copyright "$doc/copyright"
 install -m 644 resources/deb/README.Debian "$doc/README.Debian"
+gzip -9n <resources/deb/ombrik-countdown.1 >"$share/man/man1/$name.1.gz"
 # The changelog's date, and so the package's bytes, are those of the last commit where there is one.
 date=$(git log -1 --format=%cD 2>/dev/null || date -R)
 printf '%s (%s) stable; urgency=medium\n\n  * Version %s.\n\n -- %s  %s\n' \

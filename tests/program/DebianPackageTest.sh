@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The Debian package of the one-file program: lintian finds no error in it; a fresh minimal Debian
-# 12 root installs it with `apt-get install ./…deb`, which pulls in what it depends on; there an
-# ordinary user in the group ombrik-countdown starts its X session on the X server in DISPLAY, it
+# The Debian package of the one-file program: lintian finds no error or warning in it; a fresh
+# minimal Debian 12 root installs it with `apt-get install ./…deb`, which pulls in what it depends
+# on; there an ordinary user in the group ombrik-countdown starts its X session on the X server in DISPLAY, it
 # shows the countdown, a save through the panel lands in the machine's settings folder, and the
 # session starts the display again when it ends.
 #   DebianPackageTest.sh <program> <source folder> <screen-ink.pl>
@@ -27,7 +27,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 start_limit=30 answer_limit=10
 
 package=$("$source_folder/tools/deb-build.sh" "$program" "$work")
-lintian --fail-on error "$package" >"$work/lintian" 2>&1 || fail "lintian: $(cat "$work/lintian")"
+lintian --fail-on error,warning "$package" >"$work/lintian" 2>&1 || fail "lintian: $(cat "$work/lintian")"
 [[ $(basename "$package") =~ ^ombrik-countdown_[0-9]+\.[0-9]+\.[0-9]+_amd64\.deb$ ]] || fail "named $(basename "$package")"
 
 # A minimal Debian 12, made once and kept as made (with its package lists read); the packages it
@@ -112,4 +112,4 @@ for _ in $(seq $((start_limit * 10))); do
   sleep 0.1
 done
 [[ ${again:-} && $again != "$first_display" ]] && shows yellow || fail "the session did not start the display again"
-echo "PASS: lintian finds no error; installed in a fresh root, its session shows the countdown, saves as an ordinary user and starts the display again"
+echo "PASS: lintian finds no error or warning; installed in a fresh root, its session shows the countdown, saves as an ordinary user and starts the display again"
