@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package of the one-file program: lintian finds no error or warning in it; a fresh
 # minimal Debian 12 root installs it with `apt-get install ./…deb`, which pulls in what it depends
-# on; there an ordinary user in the group ombrik-countdown starts its X session on the X server in DISPLAY, it
-# shows the countdown, a save through the panel lands in the machine's settings folder, and the
-# session starts the display again when it ends.
+# on; there an ordinary user in the group ombrik-countdown starts its X session on the X server in
+# DISPLAY, it shows the countdown, a save through the panel lands in the machine's settings
+# folder, and the session starts the display again when it ends.
 #   DebianPackageTest.sh <program> <source folder> <screen-ink.pl>
 # Needs root (debootstrap, a root of its own); exits 77 (skipped) without.
 set -euo pipefail
