@@ -19,7 +19,6 @@
 #include "toolkit/dialogs/MessageDialog.h"
 #include "toolkit/dialogs/ReportGate.h"
 #include "toolkit/system/Autostart.h"
-#include "toolkit/system/FontPages.h"
 #include "toolkit/system/ScreenFiller.h"
 
 #include <QApplication>
@@ -490,8 +489,7 @@ void TForm1::FollowSettings(const Settings& settings)
         Timer1->setEnabled(true);
     }
     tick();
-    // Drawn after this; given back at the next tick.
-    fontPagesTouched = true;
+    fontPages.textsChanged();
 }
 
 void TForm1::Action1Execute()
@@ -539,7 +537,8 @@ void TForm1::Action2Execute()
 // centred, and reports in words the user can act on.
 void TForm1::tick()
 {
-    releaseFontPagesOnceDrawn();
+    // The texts that a change of the settings or the panel brought were drawn since the last tick.
+    fontPages.second(GroupBox1->isVisible());
     follower->second();
     networkTime->second();
     showClockDoubt();
@@ -551,16 +550,6 @@ void TForm1::tick()
         centreLabels();
         tickReports->report(endMomentOf(EndDateText, EndTimeText), tickErrorText());
     }
-}
-
-// The texts that a change of settings or the panel brought have been drawn by the tick after: the
-// font files' pages read for them are given back then, not while the panel is still in use.
-void TForm1::releaseFontPagesOnceDrawn()
-{
-    if (GroupBox1->isVisible())
-        fontPagesTouched = true;
-    else if (std::exchange(fontPagesTouched, false))
-        fontpages::release();
 }
 
 std::string TForm1::tickErrorText()

@@ -11,6 +11,7 @@
 #include "toolkit/widgets/HotButton.h"
 #include "toolkit/widgets/Label.h"
 #include "toolkit/widgets/LineEdit.h"
+#include "toolkit/system/FontPages.h"
 #include "toolkit/system/NetworkTime.h"
 #include "toolkit/system/PointerHider.h"
 #include "toolkit/settings/SettingsFollower.h"
@@ -143,7 +144,6 @@ private:
     void keepEndMoment();
     void saved(const SaveResult& result);
     void tick();
-    void releaseFontPagesOnceDrawn();
     std::string tickErrorText();
     void centreLabels();
     void applyClockLineLooks();
@@ -167,7 +167,7 @@ private:
     SettingsFollower* follower;
     NetworkTime* networkTime;
     std::optional<Settings> followedWhileOpen; // applied when the panel closes
-    bool fontPagesTouched = false;             // by new texts or the panel, since the last tick
+    FontPages fontPages;
     // The keys whose editors have not received their stored value, with what the editor held then:
     // as long as it still holds that, the save leaves the key in the file as it is.
     std::map<std::string, std::string, std::less<>> unloadedEditors;

@@ -5,8 +5,16 @@
 // the Noto CJK faces) serve only glyphs not drawn yet and the few tables that laying out a line
 // reads. Their pages stay in the system's file cache, so a later need reads them again from
 // memory, not from the disk. Nothing to give back on Windows, whose fonts the system holds.
-namespace fontpages {
+class FontPages {
+public:
+    static void release();
 
-void release();
+    // New texts are to be drawn (a change of the settings): their pages go at the tick after.
+    void textsChanged() { touched = true; }
+    // Called each second while the countdown ticks; `inUse` while the panel is open, whose pages
+    // go at the first tick after it closed.
+    void second(bool inUse);
 
-} // namespace fontpages
+private:
+    bool touched = false; // by new texts or the panel, since the last release
+};

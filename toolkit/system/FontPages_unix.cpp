@@ -39,7 +39,7 @@ void releaseIfReadOnlyFont(const std::string& line)
 
 } // namespace
 
-void fontpages::release()
+void FontPages::release()
 {
     std::ifstream maps("/proc/self/maps");
     for (std::string line; std::getline(maps, line);)

@@ -1,4 +1,4 @@
 #include "toolkit/system/FontPages.h"
 
-void fontpages::release()
+void FontPages::release()
 {}

@@ -26,7 +26,7 @@ bool HeapTrimmer::eventFilter(QObject* watched, QEvent* event)
 #ifdef __GLIBC__
             malloc_trim(0);
 #endif
-            fontpages::release();
+            FontPages::release();
             deleteLater();
         });
     }

@@ -38,7 +38,7 @@ private slots:
         const QImage title = drawn(QStringLiteral("距离2027年高考还有"));
         QVERIFY(!isBlank(title));
         QVERIFY2(residentFontKilobytes() > 0, "no font file is mapped: the test shows nothing");
-        fontpages::release();
+        FontPages::release();
         QCOMPARE(residentFontKilobytes(), 0L);
 
         QCOMPARE(drawn(QStringLiteral("距离2027年高考还有")), title);
