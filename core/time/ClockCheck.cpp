@@ -39,7 +39,9 @@ std::string dateText(DateTime shown)
 
 std::chrono::sys_days buildDay()
 {
-    return dayOf(__DATE__);
+    // Read once: the tick asks every second.
+    static const std::chrono::sys_days built = dayOf(__DATE__);
+    return built;
 }
 
 std::optional<Doubt> doubt(Moment now, std::chrono::sys_days built, std::optional<Moment> sharedFileTime)

@@ -14,13 +14,14 @@ QRect imageArea(const QRawFont& font, quint32 index)
 
 } // namespace
 
-void GlyphCache::setColor(const QColor& value)
+bool GlyphCache::setColor(const QColor& value)
 {
     if (value == color)
-        return;
+        return false;
     color = value;
     glyphs.clear();
     keptBytes = 0;
+    return true;
 }
 
 QImage GlyphCache::render(const QRawFont& font, quint32 index, const QRect& area) const
@@ -37,11 +38,16 @@ QImage GlyphCache::render(const QRawFont& font, quint32 index, const QRect& area
     return image;
 }
 
-std::vector<GlyphCache::Placed> GlyphCache::place(const std::vector<Glyph>& toPlace)
+void GlyphCache::place(const std::vector<Glyph>& toPlace, std::vector<Placed>& placed,
+                       const std::vector<Placed>& before)
 {
-    std::vector<Placed> placed;
-    placed.reserve(toPlace.size());
+    placed.clear();
     for (const Glyph& glyph : toPlace) {
+        const std::size_t at = placed.size();
+        if (at < before.size() && before[at].holds(glyph)) {
+            placed.push_back(before[at]);
+            continue;
+        }
         const auto key = std::pair(glyph.font, glyph.index);
         auto drawn = glyphs.constFind(key);
         if (drawn == glyphs.constEnd()) {
@@ -54,7 +60,6 @@ std::vector<GlyphCache::Placed> GlyphCache::place(const std::vector<Glyph>& toPl
         }
         placed.push_back(Placed{glyph, drawn->image, drawn->area.translated(glyph.position.toPoint())});
     }
-    return placed;
 }
 
 void GlyphCache::draw(QPainter& painter, const Placed& placed) const

@@ -34,6 +34,10 @@ public:
         Glyph glyph;
         QImage image;
         QRect area;
+        bool holds(const Glyph& other) const
+        {
+            return glyph.index == other.index && glyph.position == other.position && glyph.font == other.font;
+        }
         bool operator==(const Placed& other) const
         {
             return area == other.area && glyph.index == other.glyph.index && glyph.font == other.glyph.font &&
@@ -41,9 +45,12 @@ public:
         }
     };
 
-    // Glyphs are kept for one color; another color starts the cache afresh.
-    void setColor(const QColor& value);
-    std::vector<Placed> place(const std::vector<Glyph>& toPlace);
+    // Glyphs are kept for one color; another color starts the cache afresh, and is told.
+    bool setColor(const QColor& value);
+    // Puts the placed glyphs in `placed` in place of what it held. A glyph that `before` (placed by
+    // this cache, in its color) holds at the same place in the line is taken from it as it is: a
+    // countdown's second changes a digit or two of its line.
+    void place(const std::vector<Glyph>& toPlace, std::vector<Placed>& placed, const std::vector<Placed>& before = {});
     void draw(QPainter& painter, const Placed& placed) const;
 
     static std::vector<Glyph> glyphsOf(const QList<QGlyphRun>& runs);

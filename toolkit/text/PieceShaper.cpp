@@ -11,7 +11,7 @@
 namespace {
 
 // A countdown's line has a few runs of characters; a cache past this is not one.
-constexpr qtcompat::TextIndex mostRuns = 100;
+constexpr std::size_t mostRuns = 100;
 
 bool isDigit(QChar character)
 {
@@ -63,27 +63,35 @@ bool PieceShaper::canShape(const QString& line)
     return true;
 }
 
-PieceShaper::Line PieceShaper::shape(const QString& line, const QFont& lineFont)
+PieceShaper::AfterDigits& PieceShaper::afterDigitsOf(QStringView characters)
+{
+    for (AfterDigits& shaped : shapes) {
+        if (QStringView(shaped.characters) == characters)
+            return shaped;
+    }
+    return shapes.emplace_back(AfterDigits{characters.toString(), {}});
+}
+
+PieceShaper::Extent PieceShaper::shape(const QString& line, const QFont& lineFont,
+                                       std::vector<GlyphCache::Glyph>& glyphs)
 {
     if (lineFont != font || shapes.size() > mostRuns) {
         font = lineFont;
         shapes.clear();
     }
-    // Copies, which share their glyphs: a run of characters added to the cache may move the others.
-    std::vector<Part> parts;
+    parts.clear();
     for (qtcompat::TextIndex start = 0; start < line.size();) {
         const Piece piece = pieceAt(line, start);
-        const QString characters = line.mid(piece.digitsEnd, piece.end - piece.digitsEnd);
-        AfterDigits& afterDigits = shapes[characters];
+        AfterDigits& afterDigits = afterDigitsOf(QStringView(line).mid(piece.digitsEnd, piece.end - piece.digitsEnd));
         const auto shapedAfter = [&](QChar digit) -> const DigitAndCharacters& {
-            std::optional<DigitAndCharacters>& shape = afterDigits[digit.unicode() - u'0'];
+            std::optional<DigitAndCharacters>& shape = afterDigits.byDigit[digit.unicode() - u'0'];
             if (!shape)
-                shape = shapeTogether(digit, characters);
+                shape = shapeTogether(digit, afterDigits.characters);
             return *shape;
         };
         for (qtcompat::TextIndex digit = start; digit < piece.digitsEnd; ++digit)
-            parts.push_back(shapedAfter(line[digit]).digit);
-        parts.push_back(shapedAfter(line[piece.digitsEnd - 1]).characters);
+            parts.push_back(&shapedAfter(line[digit]).digit);
+        parts.push_back(&shapedAfter(line[piece.digitsEnd - 1]).characters);
         start = piece.end;
     }
     // One line as Qt lays out a line of several fonts: the largest ascent, descent and leading,
@@ -91,21 +99,19 @@ PieceShaper::Line PieceShaper::shape(const QString& line, const QFont& lineFont)
     qreal ascent = 0;
     qreal descent = 0;
     qreal leading = 0;
-    for (const Part& part : parts) {
-        ascent = std::max(ascent, part.ascent);
-        descent = std::max(descent, part.descent);
-        leading = std::max(leading, part.leading);
+    for (const Part* part : parts) {
+        ascent = std::max(ascent, part->ascent);
+        descent = std::max(descent, part->descent);
+        leading = std::max(leading, part->leading);
     }
-    Line shaped;
-    shaped.height = std::ceil(leading + ascent + descent);
+    glyphs.clear();
     qreal left = 0;
-    for (const Part& part : parts) {
-        for (const GlyphCache::Glyph& glyph : part.glyphs)
-            shaped.glyphs.push_back({glyph.font, glyph.index, glyph.position + QPointF(left, leading + ascent)});
-        left += part.advance;
+    for (const Part* part : parts) {
+        for (const GlyphCache::Glyph& glyph : part->glyphs)
+            glyphs.push_back({glyph.font, glyph.index, glyph.position + QPointF(left, leading + ascent)});
+        left += part->advance;
     }
-    shaped.width = left;
-    return shaped;
+    return Extent{left, std::ceil(leading + ascent + descent)};
 }
 
 PieceShaper::DigitAndCharacters PieceShaper::shapeTogether(QChar digit, const QString& characters) const

@@ -3,10 +3,10 @@
 #include "toolkit/text/GlyphCache.h"
 
 #include <QFont>
-#include <QHash>
 #include <QString>
 
 #include <array>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -19,8 +19,7 @@
 // puts them.
 class PieceShaper {
 public:
-    struct Line {
-        std::vector<GlyphCache::Glyph> glyphs; // with the line's left edge at x 0 and its top at y 0
+    struct Extent {
         qreal width = 0;
         qreal height = 0;
     };
@@ -28,8 +27,10 @@ public:
     // Whether `line` is one or more pieces: digits, then Chinese characters.
     static bool canShape(const QString& line);
 
+    // Puts the glyphs of `line` in `glyphs` in place of what it held, with the line's left edge at
+    // x 0 and its top at y 0; a buffer kept from one second to the next takes no new memory.
     // `line` must be one that canShape() accepts. Another font than the last starts afresh.
-    Line shape(const QString& line, const QFont& font);
+    Extent shape(const QString& line, const QFont& font, std::vector<GlyphCache::Glyph>& glyphs);
 
 private:
     struct Part {
@@ -46,10 +47,16 @@ private:
     };
 
     // A run of characters shaped after each digit seen before it, by the digit's value.
-    using AfterDigits = std::array<std::optional<DigitAndCharacters>, 10>;
+    struct AfterDigits {
+        QString characters;
+        std::array<std::optional<DigitAndCharacters>, 10> byDigit;
+    };
 
+    AfterDigits& afterDigitsOf(QStringView characters);
     DigitAndCharacters shapeTogether(QChar digit, const QString& characters) const;
 
     QFont font;
-    QHash<QString, AfterDigits> shapes;
+    // A few runs, looked up without a copy of the line's text; a deque keeps them in place as it grows.
+    std::deque<AfterDigits> shapes;
+    std::vector<const Part*> parts; // of the line being shaped, kept for its memory
 };

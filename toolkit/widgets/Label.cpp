@@ -22,6 +22,9 @@ struct ShownText {
 // "&x" shows x underlined and "&&" one "&"; CR LF breaks the line; an empty text is one blank.
 ShownText shownText(const std::string& caption)
 {
+    // Most texts, and every countdown, have neither.
+    if (!caption.empty() && caption.find_first_of("&\r") == std::string::npos)
+        return {QString::fromStdString(caption), {}};
     const QString source = QString::fromStdString(caption);
     ShownText shown;
     for (qtcompat::TextIndex i = 0; i < source.size(); ++i) {
@@ -113,7 +116,7 @@ void Label::setCaption(const std::string& caption)
         return;
     }
     const QSize before = size();
-    const std::vector<GlyphCache::Placed> old = std::move(placed);
+    std::swap(placed, placedBefore);
     const QList<int> oldUnderlined = underlined;
     m_caption = caption;
     layOut();
@@ -122,7 +125,9 @@ void Label::setCaption(const std::string& caption)
     else
         // Painted and sent now, within the tick that changed it: on Windows, a repaint left for
         // later is one more round of messages and a timer of Qt's own, set and killed again.
-        repaint(changedArea(old, placed));
+        repaint(changedArea(placedBefore, placed));
+    // Its memory is kept for the next change, not the images it shares with glyphs let go since.
+    placedBefore.clear();
 }
 
 void Label::setFontName(const std::string& name)
@@ -154,11 +159,15 @@ void Label::setFontBold(bool value)
 // one piece, where the glyphs' own areas would be several.
 QRect Label::changedArea(const std::vector<GlyphCache::Placed>& before, const std::vector<GlyphCache::Placed>& after)
 {
+    // Most glyphs stand where they stood in the line: that place is looked at first.
+    const auto isIn = [](const std::vector<GlyphCache::Placed>& line, std::size_t at, const GlyphCache::Placed& glyph) {
+        return (at < line.size() && line[at] == glyph) || std::find(line.begin(), line.end(), glyph) != line.end();
+    };
     QRect area;
     for (const auto& [from, to] : {std::pair(&before, &after), std::pair(&after, &before)}) {
-        for (const GlyphCache::Placed& glyph : *from) {
-            if (std::find(to->begin(), to->end(), glyph) == to->end())
-                area |= glyph.area;
+        for (std::size_t at = 0; at < from->size(); ++at) {
+            if (!isIn(*to, at, (*from)[at]))
+                area |= (*from)[at].area;
         }
     }
     return area;
@@ -239,18 +248,18 @@ void Label::layOutWhole(const QString& shown)
 void Label::layOutInPieces(const QString& shown)
 {
     layout.reset();
-    PieceShaper::Line line = pieces.shape(shown, drawnFont);
+    const PieceShaper::Extent line = pieces.shape(shown, drawnFont, laidOut);
     const int fittedWidth = std::max(1, static_cast<int>(std::ceil(line.width)));
-    for (GlyphCache::Glyph& glyph : line.glyphs)
+    for (GlyphCache::Glyph& glyph : laidOut)
         glyph.position.rx() += (fittedWidth - line.width) / 2;
-    laidOut = std::move(line.glyphs);
     resize(fittedWidth, std::max(1, static_cast<int>(std::ceil(line.height))));
 }
 
 void Label::placeGlyphs()
 {
-    glyphs.setColor(colorvalue::toQColor(m_fontColor, palette().color(QPalette::WindowText)));
-    placed = glyphs.place(laidOut);
+    if (glyphs.setColor(colorvalue::toQColor(m_fontColor, palette().color(QPalette::WindowText))))
+        placedBefore.clear();
+    glyphs.place(laidOut, placed, placedBefore);
 }
 
 void Label::setFontColor(std::int32_t color)

@@ -97,4 +97,5 @@ private:
     PieceShaper pieces;
     GlyphCache glyphs;
     std::vector<GlyphCache::Placed> placed;
+    std::vector<GlyphCache::Placed> placedBefore; // the line before, while its change is painted
 };

@@ -83,12 +83,14 @@ private slots:
                 font.setBold(fontCase.bold);
                 const QString line = QString::fromUtf8(text);
                 QVERIFY(PieceShaper::canShape(line));
-                const PieceShaper::Line pieces = PieceShaper().shape(line, font);
+                // A buffer that held a longer line before, as a label's does.
+                std::vector<GlyphCache::Glyph> glyphs(40);
+                const PieceShaper::Extent pieces = PieceShaper().shape(line, font, glyphs);
                 const WholeLine whole = wholeLine(line, font);
                 QCOMPARE(pieces.width, whole.width);
                 QCOMPARE(pieces.height, whole.height);
                 const std::vector<PlacedGlyph>& expected = whole.glyphs;
-                const std::vector<PlacedGlyph> actual = placedGlyphs(pieces.glyphs);
+                const std::vector<PlacedGlyph> actual = placedGlyphs(glyphs);
                 QCOMPARE(actual.size(), expected.size());
                 for (std::size_t i = 0; i < actual.size(); ++i) {
                     QCOMPARE(actual[i].family, expected[i].family);
@@ -105,7 +107,8 @@ private slots:
             QString line;
             for (int piece = 0; piece < 3; ++piece)
                 line += QString::number(3 * n + piece) + QChar(0x4E00 + 3 * n + piece);
-            QCOMPARE(shaper.shape(line, font).width, wholeLine(line, font).width);
+            std::vector<GlyphCache::Glyph> glyphs;
+            QCOMPARE(shaper.shape(line, font, glyphs).width, wholeLine(line, font).width);
         }
         for (const char* text :
              {"", "1234567890", "秒", "天9", "12天3", "12 天", "-1天", "a1天", "1天\u20282秒", "12天&3秒"})
