@@ -15,6 +15,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <numeric>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -42,6 +43,15 @@ void sleepUntilMs(double when)
     at.tv_sec = static_cast<time_t>(when / 1000.0);
     at.tv_nsec = static_cast<long>((when - static_cast<double>(at.tv_sec) * 1000.0) * 1e6);
     while (clock_nanosleep(CLOCK_REALTIME, TIMER_ABSTIME, &at, nullptr) != 0) {}
+}
+
+// The mean of the values from the `from`th on.
+double meanFrom(const std::vector<double>& values, std::size_t from)
+{
+    if (values.size() <= from)
+        return -1;
+    return std::accumulate(values.begin() + static_cast<std::ptrdiff_t>(from), values.end(), 0.0) /
+        static_cast<double>(values.size() - from);
 }
 
 double median(std::vector<double> values)
@@ -374,6 +384,8 @@ int main(int argc, char* argv[])
     std::printf("peak_resident_mb %.1f\n", static_cast<double>(peakKb) / 1024.0);
     std::printf("wake_ups_between_ticks %ld\n", wakeUpsBetweenTicks);
     std::printf("wake_ups_per_second %.1f\n", median(wakeUpsPerSecond));
+    // What a look every few seconds adds, which the median leaves out; from ten seconds on.
+    std::printf("wake_ups_per_second_mean %.2f\n", meanFrom(wakeUpsPerSecond, 10));
     std::printf("change_delay_median_ms %.1f\n", median(delays));
     std::printf("change_delay_worst_ms %.1f\n", delays.empty() ? -1 : *std::max_element(delays.begin(), delays.end()));
     std::printf("changes_missed %d\n", missed);

@@ -72,12 +72,13 @@ for size in 1920x1080 3840x2160; do
   measure "$size" "kiosk.$size" "$build/bench/program-bench" "$kiosk_folder/ombrik-countdown" 30 5
 done
 
-# The instructions a second of ticking costs the one file, as callgrind counts them (the same for
-# the same program and inputs, whatever else the machine does): collected over 20 s from a minute
-# after its window shows, once every digit has been drawn and kept, as on a board all day.
+# The instructions and allocations a second of ticking costs a program, as callgrind counts them
+# (the same for the same program and inputs, whatever else the machine does): collected over 20 s
+# from a minute after its window shows, once every digit has been drawn and kept, as on a board all day.
 tick_instructions() {
-  local pid out=$work/callgrind.ticks
-  valgrind --tool=callgrind --callgrind-out-file="$out" "$kiosk_folder/ombrik-countdown" >/dev/null 2>&1 &
+  local program=$1 pid out
+  out=$(mktemp -p "$work")
+  valgrind --tool=callgrind --callgrind-out-file="$out" "$program" >/dev/null 2>&1 &
   pid=$!
   wait_until "window of the program under callgrind" 1200 window_shown
   sleep 65
@@ -87,9 +88,67 @@ tick_instructions() {
   kill "$pid"
   wait "$pid" 2>/dev/null || true
   awk '/^summary:/ { printf "instructions_per_tick %d\n", $2 / 20 }' "$out".1
+  bench/allocations.pl 20 "$out".1
 }
-measure 1920x1080 kiosk.1920x1080 tick_instructions
+measure 1920x1080 kiosk.1920x1080 tick_instructions "$kiosk_folder/ombrik-countdown"
 
+# Side by side in one run with the build these figures are compared with (BENCH_BASELINE, by default
+# the sources before the working set and the tick were cut, 2027-01-04): each program on a virtual
+# X server of its own, all at once, resident five minutes after the start, and processor time per
+# tick over the minute before; then the instructions of a second of ticking, the two one files at once.
+baseline=${BENCH_BASELINE:-7ed368d}
+baseline_sources=$work/baseline
+mkdir -p "$baseline_sources"
+git archive "$baseline" | tar -x -C "$baseline_sources"
+(cd "$baseline_sources" && tools/kiosk-build.sh "$work/baseline-kiosk" >/dev/null)
+cmake -S "$baseline_sources" -B "$work/baseline-build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$work/baseline-build" --parallel "${JOBS:-$(nproc)}" --target ombrik-countdown >/dev/null
+
+# Prints the resident memory after five minutes and the processor time per tick of the minute before.
+five_minutes() {
+  local program=$1 pid
+  "$program" >/dev/null 2>&1 &
+  pid=$!
+  sleep 240
+  local before
+  before=$(cpu_ticks "$pid")
+  sleep 60
+  echo "resident_mb $(status_mb "$pid" VmRSS)"
+  awk -v used="$(($(cpu_ticks "$pid") - before))" -v hertz="$(getconf CLK_TCK)" \
+    'BEGIN { printf "cpu_per_tick_ms %.3f\n", used * 1000 / hertz / 60 }'
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+}
+
+# The processor time a process has used, user and system, in clock ticks.
+cpu_ticks() {
+  awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"
+}
+
+side_by_side_out=$work/side-by-side
+mkdir -p "$side_by_side_out"
+# Runs `measure` beside the others, its figures kept in a file until all are done.
+measure_beside() {
+  local as=$2
+  (
+    measure "$@"
+    for key in "${!figure[@]}"; do
+      if [[ $key == "$as".* ]]; then echo "$key ${figure[$key]}"; fi
+    done >"$side_by_side_out/$as"
+  ) &
+}
+measure_beside 1920x1080 new.kiosk.1920x1080 five_minutes "$kiosk_folder/ombrik-countdown"
+measure_beside 1920x1080 old.kiosk.1920x1080 five_minutes "$work/baseline-kiosk/ombrik-countdown"
+measure_beside 3840x2160 new.kiosk.3840x2160 five_minutes "$kiosk_folder/ombrik-countdown"
+measure_beside 3840x2160 old.kiosk.3840x2160 five_minutes "$work/baseline-kiosk/ombrik-countdown"
+measure_beside 1920x1080 new.debian.1920x1080 five_minutes "$PWD/$build/ombrik-countdown"
+measure_beside 1920x1080 old.debian.1920x1080 five_minutes "$work/baseline-build/ombrik-countdown"
+measure_beside 1920x1080 new.ticks tick_instructions "$kiosk_folder/ombrik-countdown"
+measure_beside 1920x1080 old.ticks tick_instructions "$work/baseline-kiosk/ombrik-countdown"
+wait
+while read -r name value; do
+  figure[$name]=$value
+done < <(cat "$side_by_side_out"/*)
 # A change of screen while the display runs, as when a projector is joined or taken away: on an X
 # screen of 3840 × 2160, one monitor, which Qt takes for the screen, of $1 pixels and then of $2.
 # Prints the resident memory 10 s after the start and 10 s after the change, and the peak.
@@ -285,6 +344,8 @@ shared_row() {
 }
 shared_row cpu_per_tick_ms "processor time per tick, ms" 0.1
 shared_row wake_ups_between_ticks "wake-ups between ticks, in 30 s" 0
+row "with a shared folder, unchanged: wake-ups a second, mean" "${figure[shared.wake_ups_per_second_mean]:-?}" "" "≤ 1" \
+  "$(meets "${figure[shared.wake_ups_per_second_mean]:-?}" "≤ 1")"
 time_row() {
   local key=$1 label=$2 without=${figure[1920x1080.$1]:-?} target
   target=$(awk -v without="$without" -v noise="$3" 'BEGIN { if (without != "?") printf "≤ %.3g", without + noise }')
@@ -297,6 +358,31 @@ time_row wake_ups_between_ticks "wake-ups between ticks, in 30 s" 0
 time_row threads_started "threads started while it ticks" 0
 row "with a shared folder: from a change of its file to the new title on the screen, ms" \
   "${figure[shared.follow_ms]:-?}" "" "≤ 10000" "$(meets "${figure[shared.follow_ms]:-?}" "≤ 10000")"
+
+# This build beside the baseline's, in the same run: the two figures, their ratio, and the target.
+beside_row() {
+  local key=$1 label=$2 target=$3 ratio_target=${4-} old new ratio met
+  old=${figure[old.$key]:-?}
+  new=${figure[new.$key]:-?}
+  ratio=$(awk -v old="$old" -v new="$new" 'BEGIN { if (old + 0 > 0 && new != "?") printf "%.2f", new / old; else printf "?" }')
+  met=$(meets "$new" "$target")
+  [[ -n $ratio_target ]] && met="$met / ratio $(meets "$ratio" "$ratio_target")"
+  [[ -n $ratio_target ]] && target="$target; ratio $ratio_target"
+  printf '| %s | %s | %s | %s | %s | %s |\n' "$label" "$old" "$new" "$ratio" "$target" "$met"
+}
+
+echo
+echo "Beside the baseline ($baseline), in the same run: resident memory five minutes after the start,"
+echo "processor time per tick over the minute before, and callgrind's counts of a second of ticking."
+echo
+printf '| %s | %s | %s | %s | %s | %s |\n' "figure" "baseline" "now" "ratio" "target" "met"
+printf '| %s | %s | %s | %s | %s | %s |\n' "---" "---" "---" "---" "---" "---"
+beside_row kiosk.1920x1080.resident_mb "one file, 1920 × 1080: resident memory, MB" "≤ 30"
+beside_row kiosk.3840x2160.resident_mb "one file, 3840 × 2160: resident memory, MB" "≤ 56"
+beside_row debian.1920x1080.resident_mb "Debian's Qt, 1920 × 1080: resident memory, MB" "≤ 46"
+beside_row kiosk.1920x1080.cpu_per_tick_ms "one file, 1920 × 1080: processor time per tick, ms" "" "≤ 0.8"
+beside_row ticks.instructions_per_tick "one file: instructions per tick" "≤ 60000" "≤ 0.8"
+beside_row ticks.allocations_per_tick "one file: allocations per tick" "0"
 
 # A change of screen decodes the picture again for the new size: the built-in one, 1600 × 1200
 # pixels of 4 bytes, is 7.3 MB; with one band of 64 rows stretched at 3840 pixels, 8.3 MB.
