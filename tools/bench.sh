@@ -104,13 +104,23 @@ git archive "$baseline" | tar -x -C "$baseline_sources"
 cmake -S "$baseline_sources" -B "$work/baseline-build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$work/baseline-build" --parallel "${JOBS:-$(nproc)}" --target ombrik-countdown >/dev/null
 
-# Prints the resident memory after five minutes and the processor time per tick of the minute before.
+# A copy of program $1 in a folder of its own, with the shipped settings: a copy runs once per folder.
+folder_copy() {
+  local folder
+  folder=$(mktemp -d -p "$work")
+  mkdir -p "$folder/zy"
+  cp "$1" "$folder/"
+  cp resources/opt.ini "$folder/zy/"
+  echo "$folder/$(basename "$1")"
+}
+
+# Prints the resident memory five minutes after the start (BENCH_SETTLE_SECONDS, for a quick look)
+# and the processor time per tick of the minute before.
 five_minutes() {
-  local program=$1 pid
+  local program=$1 settle=${BENCH_SETTLE_SECONDS:-300} pid before
   "$program" >/dev/null 2>&1 &
   pid=$!
-  sleep 240
-  local before
+  sleep $((settle - 60))
   before=$(cpu_ticks "$pid")
   sleep 60
   echo "resident_mb $(status_mb "$pid" VmRSS)"
@@ -137,14 +147,14 @@ measure_beside() {
     done >"$side_by_side_out/$as"
   ) &
 }
-measure_beside 1920x1080 new.kiosk.1920x1080 five_minutes "$kiosk_folder/ombrik-countdown"
-measure_beside 1920x1080 old.kiosk.1920x1080 five_minutes "$work/baseline-kiosk/ombrik-countdown"
-measure_beside 3840x2160 new.kiosk.3840x2160 five_minutes "$kiosk_folder/ombrik-countdown"
-measure_beside 3840x2160 old.kiosk.3840x2160 five_minutes "$work/baseline-kiosk/ombrik-countdown"
-measure_beside 1920x1080 new.debian.1920x1080 five_minutes "$PWD/$build/ombrik-countdown"
-measure_beside 1920x1080 old.debian.1920x1080 five_minutes "$work/baseline-build/ombrik-countdown"
-measure_beside 1920x1080 new.ticks tick_instructions "$kiosk_folder/ombrik-countdown"
-measure_beside 1920x1080 old.ticks tick_instructions "$work/baseline-kiosk/ombrik-countdown"
+measure_beside 1920x1080 new.kiosk.1920x1080 five_minutes "$(folder_copy "$kiosk_folder/ombrik-countdown")"
+measure_beside 1920x1080 old.kiosk.1920x1080 five_minutes "$(folder_copy "$work/baseline-kiosk/ombrik-countdown")"
+measure_beside 3840x2160 new.kiosk.3840x2160 five_minutes "$(folder_copy "$kiosk_folder/ombrik-countdown")"
+measure_beside 3840x2160 old.kiosk.3840x2160 five_minutes "$(folder_copy "$work/baseline-kiosk/ombrik-countdown")"
+measure_beside 1920x1080 new.debian.1920x1080 five_minutes "$(folder_copy "$build/ombrik-countdown")"
+measure_beside 1920x1080 old.debian.1920x1080 five_minutes "$(folder_copy "$work/baseline-build/ombrik-countdown")"
+measure_beside 1920x1080 new.ticks tick_instructions "$(folder_copy "$kiosk_folder/ombrik-countdown")"
+measure_beside 1920x1080 old.ticks tick_instructions "$(folder_copy "$work/baseline-kiosk/ombrik-countdown")"
 wait
 while read -r name value; do
   figure[$name]=$value

@@ -23,7 +23,7 @@ struct ShownText {
 ShownText shownText(const std::string& caption)
 {
     // Most texts, and every countdown, have neither.
-    if (!caption.empty() && caption.find_first_of("&\r") == std::string::npos)
+    if (!caption.empty() && std::none_of(caption.begin(), caption.end(), [](char c) { return c == '&' || c == '\r'; }))
         return {QString::fromStdString(caption), {}};
     const QString source = QString::fromStdString(caption);
     ShownText shown;
@@ -156,19 +156,18 @@ void Label::setFontBold(bool value)
 
 // The rectangle around the glyphs that went and came. A countdown changes a digit or two a second,
 // and redrawing only those keeps the tick cheap; one rectangle is painted and sent to the screen in
-// one piece, where the glyphs' own areas would be several.
+// one piece, where the glyphs' own areas would be several. A glyph is compared with the one at its
+// place in the line before: one moved to another place in the line is drawn again, in both places.
 QRect Label::changedArea(const std::vector<GlyphCache::Placed>& before, const std::vector<GlyphCache::Placed>& after)
 {
-    // Most glyphs stand where they stood in the line: that place is looked at first.
-    const auto isIn = [](const std::vector<GlyphCache::Placed>& line, std::size_t at, const GlyphCache::Placed& glyph) {
-        return (at < line.size() && line[at] == glyph) || std::find(line.begin(), line.end(), glyph) != line.end();
-    };
     QRect area;
-    for (const auto& [from, to] : {std::pair(&before, &after), std::pair(&after, &before)}) {
-        for (std::size_t at = 0; at < from->size(); ++at) {
-            if (!isIn(*to, at, (*from)[at]))
-                area |= (*from)[at].area;
-        }
+    for (std::size_t at = 0; at < std::max(before.size(), after.size()); ++at) {
+        if (at < before.size() && at < after.size() && before[at] == after[at])
+            continue;
+        if (at < before.size())
+            area |= before[at].area;
+        if (at < after.size())
+            area |= after[at].area;
     }
     return area;
 }
