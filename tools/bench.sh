@@ -31,6 +31,11 @@ wait_until() {
   return 1
 }
 
+# A figure of /proc/PID/status ("VmRSS", "VmHWM") in MB.
+status_mb() {
+  awk -v name="$2:" '$1 == name { printf "%.1f", $2 / 1024 }' "/proc/$1/status"
+}
+
 # Whether the countdown's window is on the X server.
 window_shown() {
   xwininfo -root -tree 2>/dev/null | grep -q 'Ombrik'
@@ -121,18 +126,18 @@ five_minutes() {
   "$program" >/dev/null 2>&1 &
   pid=$!
   sleep $((settle - 60))
-  before=$(cpu_ticks "$pid")
+  before=$(cpu_ns "$pid")
   sleep 60
   echo "resident_mb $(status_mb "$pid" VmRSS)"
-  awk -v used="$(($(cpu_ticks "$pid") - before))" -v hertz="$(getconf CLK_TCK)" \
-    'BEGIN { printf "cpu_per_tick_ms %.3f\n", used * 1000 / hertz / 60 }'
+  awk -v used="$(($(cpu_ns "$pid") - before))" 'BEGIN { printf "cpu_per_tick_ms %.3f\n", used / 1e6 / 60 }'
   kill "$pid"
   wait "$pid" 2>/dev/null || true
 }
 
-# The processor time a process has used, user and system, in clock ticks.
-cpu_ticks() {
-  awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"
+# The processor time the threads of a process have used, in nanoseconds (the scheduler's count:
+# the clock ticks of /proc/PID/stat are 10 ms, a sixth of a millisecond a tick over a minute).
+cpu_ns() {
+  cat /proc/"$1"/task/*/schedstat | awk '{ used += $1 } END { printf "%d", used }'
 }
 
 side_by_side_out=$work/side-by-side
@@ -182,11 +187,6 @@ change_screen() {
 set_monitor() {
   local width=${1%x*} height=${1#*x}
   xrandr --setmonitor ombrik "$width/$((width * 254 / 960))x$height/$((height * 254 / 960))+0+0" screen >/dev/null
-}
-
-# A figure of /proc/PID/status ("VmRSS", "VmHWM") in MB.
-status_mb() {
-  awk -v name="$2:" '$1 == name { printf "%.1f", $2 / 1024 }' "/proc/$1/status"
 }
 
 measure 3840x2160 up change_screen 1920x1080 3840x2160
