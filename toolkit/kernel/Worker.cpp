@@ -20,6 +20,11 @@ struct Worker::State {
     struct Entry {
         int generation;
         Job job;
+        Delivery delivery;
+    };
+    struct Result {
+        int generation;
+        std::function<void()> handOn;
     };
 
     std::mutex mutex;
@@ -28,8 +33,9 @@ struct Worker::State {
     std::condition_variable idle;
     QObject* context; // none once the worker goes
     std::deque<Entry> jobs;
-    std::stop_source running; // the running task's
-    int generation = 0;       // raised by each calling off
+    std::deque<Result> collected; // until handOverCollected()
+    std::stop_source running;     // the running task's
+    int generation = 0;           // raised by each calling off
     bool taskRunning = false;
     bool ending = false;
     bool finished = false;
@@ -48,6 +54,7 @@ Worker::~Worker()
         state->ending = true;
         state->context = nullptr;
         state->jobs.clear();
+        state->collected.clear();
         state->running.request_stop();
     }
     state->wake.notify_all();
@@ -68,6 +75,7 @@ void Worker::callOff()
     const std::lock_guard lock(state->mutex);
     ++state->generation;
     state->jobs.clear();
+    state->collected.clear();
     state->running.request_stop();
 }
 
@@ -83,11 +91,25 @@ bool Worker::waitUntilIdle(std::chrono::milliseconds limit)
     return state->idle.wait_for(lock, limit, [this] { return !state->taskRunning && state->jobs.empty(); });
 }
 
-void Worker::post(Job job)
+void Worker::handOverCollected()
+{
+    std::deque<State::Result> results;
+    {
+        const std::lock_guard lock(state->mutex);
+        results.swap(state->collected);
+    }
+    for (State::Result& result : results) {
+        // A result handed on may call off the tasks given after it, and so their results.
+        if (result.generation == state->generation)
+            result.handOn();
+    }
+}
+
+void Worker::post(Job job, Delivery delivery)
 {
     {
         const std::lock_guard lock(state->mutex);
-        state->jobs.push_back({state->generation, std::move(job)});
+        state->jobs.push_back({state->generation, std::move(job), delivery});
     }
     state->wake.notify_all();
     if (thread.joinable())
@@ -128,7 +150,10 @@ void Worker::serve(const std::shared_ptr<State>& state)
         state->taskRunning = false;
         if (!failure.empty() && failure != std::exchange(state->lastFailure, failure))
             qCWarning(lcCountdown, "A task beside the window failed (%s)", failure.c_str());
-        if (handOn && state->context && entry.generation == state->generation) {
+        if (handOn && state->context && entry.generation == state->generation &&
+            entry.delivery == Delivery::Collected) {
+            state->collected.push_back({entry.generation, std::move(handOn)});
+        } else if (handOn && state->context && entry.generation == state->generation) {
             QMetaObject::invokeMethod(
                 state->context,
                 [state, generation = entry.generation, handOn = std::move(handOn)] {

@@ -29,10 +29,21 @@ public:
     template <typename Task, typename Done>
     void run(Task task, Done done)
     {
-        post([task = std::move(task), done = std::move(done)](const std::stop_token& stop) -> std::function<void()> {
-            return [done, result = task(stop)]() mutable { done(std::move(result)); };
-        });
+        post(job(std::move(task), std::move(done)), Delivery::Queued);
     }
+
+    // As run(), but `done(result)` waits for the next handOverCollected(): for tasks that an owner
+    // gives as it wakes anyway (a tick), whose results can wait for the next time it does, instead
+    // of waking the window's thread once more.
+    template <typename Task, typename Done>
+    void runCollected(Task task, Done done)
+    {
+        post(job(std::move(task), std::move(done)), Delivery::Collected);
+    }
+
+    // Hands on, on the window's thread, the results of runCollected()'s tasks ended since the last
+    // call, in the order they ended.
+    void handOverCollected();
 
     // The tasks given so far: the one running is asked to stop, the others never run, and none of
     // their results is handed on.
@@ -48,9 +59,17 @@ public:
 
 private:
     using Job = std::function<std::function<void()>(const std::stop_token&)>;
+    enum class Delivery { Queued, Collected };
     struct State;
 
-    void post(Job job);
+    template <typename Task, typename Done>
+    static Job job(Task task, Done done)
+    {
+        return [task = std::move(task), done = std::move(done)](const std::stop_token& stop) -> std::function<void()> {
+            return [done, result = task(stop)]() mutable { done(std::move(result)); };
+        };
+    }
+    void post(Job job, Delivery delivery);
     static void serve(const std::shared_ptr<State>& state);
 
     std::shared_ptr<State> state;

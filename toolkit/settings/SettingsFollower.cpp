@@ -64,7 +64,10 @@ SettingsFollower::SettingsFollower(const Settings& localSettings, std::string sh
         m_source.sharedFolder = place.sharedFolder();
     }
     lookTimer.setInterval(secondsBetweenLooks * 1000);
-    connect(&lookTimer, &QTimer::timeout, this, &SettingsFollower::lookNow);
+    connect(&lookTimer, &QTimer::timeout, this, [this] {
+        worker.handOverCollected();
+        lookNow();
+    });
     lookTimer.start();
     saveTimer.setSingleShot(true);
     connect(&saveTimer, &QTimer::timeout, this, &SettingsFollower::giveUpSave);
@@ -145,6 +148,7 @@ SettingsFollower::Start SettingsFollower::startShared()
 
 void SettingsFollower::second()
 {
+    worker.handOverCollected();
     if (++secondsSinceLook >= secondsBetweenLooks)
         lookNow();
 }
@@ -172,7 +176,8 @@ void SettingsFollower::lookNow()
     std::optional<BoardStatus> status;
     if (statusIsDue())
         status = boardStatus();
-    worker.run(
+    // What it saw is taken at the next tick, which wakes the window anyway.
+    worker.runCollected(
         [watch = watch, status = std::move(status), folder = place.sharedFolder() / statusfolder::folderName,
          name = statusfolder::fileNameFor(computer, pathtext::utf8(place.localFile()))](const std::stop_token&) {
             SettingsWatch::Seen seen = watch->look();

@@ -28,7 +28,7 @@
 // it holds up only the looks after it, which do not pile up. Beside the program, the window's
 // thread looks itself: a thread woken every third second would be a third more wake-ups for the
 // display. The looks ride on the ticks that wake the program anyway, and on a timer of their own
-// once the ticks have stopped.
+// once the ticks have stopped; what the worker saw is taken at the next of them.
 class SettingsFollower : public QObject {
 public:
     static constexpr int secondsBetweenLooks = 3;
