@@ -30,10 +30,11 @@ private slots:
 
         // A result taken may call off those after it, which are then not handed on.
         handedOn.clear();
-        worker.runCollected([](const std::stop_token&) { return 4; }, [&](int result) {
-            handedOn.push_back(result);
-            worker.callOff();
-        });
+        worker.runCollected([](const std::stop_token&) { return 4; },
+                            [&](int result) {
+                                handedOn.push_back(result);
+                                worker.callOff();
+                            });
         worker.runCollected([](const std::stop_token&) { return 5; }, [&](int result) { handedOn.push_back(result); });
         QVERIFY(worker.waitUntilIdle(std::chrono::seconds(5)));
         worker.handOverCollected();
