@@ -194,13 +194,10 @@ measure 3840x2160 down change_screen 3840x2160 1920x1080
 
 # A school's own picture: a phone's photo of 50 megapixels, stored on its side, as zy/背景.jpg
 # beside a copy of the program.
-photo_folder=$(mktemp -d -p "$work")
-mkdir -p "$photo_folder/zy"
-cp "$build/ombrik-countdown" "$photo_folder/"
-cp resources/opt.ini "$photo_folder/zy/"
-"$build/bench/photo-maker" "$photo_folder/zy/背景.jpg" 6120 8160
-measure 1920x1080 photo "$build/bench/program-bench" "$photo_folder/ombrik-countdown" 10 3
-rm -rf "$photo_folder"
+photo_program=$(folder_copy "$build/ombrik-countdown")
+"$build/bench/photo-maker" "$(dirname "$photo_program")/zy/背景.jpg" 6120 8160
+measure 1920x1080 photo "$build/bench/program-bench" "$photo_program" 10 3
+rm -rf "$(dirname "$photo_program")"
 
 # A board that follows a shared folder holding the shipped settings, unchanged while it is
 # measured; its local file names the folder and holds the same settings besides, from which the
@@ -217,31 +214,26 @@ rm -rf "$shared_folder"
 
 # A board that counts by the school's time server, five minutes ahead of it, on the loopback
 # address: asked at the start and then every five minutes, it must cost the ticks nothing.
-time_folder=$(mktemp -d -p "$work")
-mkdir -p "$time_folder/zy"
-cp "$build/ombrik-countdown" "$time_folder/"
+time_program=$(folder_copy "$build/ombrik-countdown")
 coproc time_server { exec "$build/bench/time-server"; }
 read -r time_server_name <&"${time_server[0]}"
-{ cat resources/opt.ini; printf 'shijian_fuwuqi=%s\r\n' "$time_server_name"; } >"$time_folder/zy/opt.ini"
-measure 1920x1080 timed "$build/bench/program-bench" "$time_folder/ombrik-countdown" 30 3
+printf 'shijian_fuwuqi=%s\r\n' "$time_server_name" >>"$(dirname "$time_program")/zy/opt.ini"
+measure 1920x1080 timed "$build/bench/program-bench" "$time_program" 30 3
 kill "$time_server_PID"
 wait "$time_server_PID" 2>/dev/null || true
-rm -rf "$time_folder"
+rm -rf "$(dirname "$time_program")"
 
 # The Windows program, started as a user starts it: from its folder, with zy/opt.ini as shipped,
 # in a Wine prefix made beforehand and with Wine's server already running, as a booted Windows is.
 wine_measure() {
-  local folder
-  folder=$(mktemp -d -p "$work")
-  mkdir -p "$folder/zy"
-  cp "$windows_build/ombrik-countdown.exe" "$folder/"
-  cp resources/opt.ini "$folder/zy/"
+  local program
+  program=$(folder_copy "$windows_build/ombrik-countdown.exe")
   export WINEPREFIX=$PWD/$windows_build/wine-prefix-bench WINEDEBUG=-all
   tools/wine.sh "$wine" wineboot >/dev/null 2>&1
   # A server that stays: the one wineboot started has to end first.
   /usr/lib/wine/wineserver -w
   /usr/lib/wine/wineserver -p
-  "$build/bench/program-bench" "$folder/ombrik-countdown.exe" 30 5 env LC_ALL=zh_CN.UTF-8 "$PWD/tools/wine.sh" "$wine"
+  "$build/bench/program-bench" "$program" 30 5 env LC_ALL=zh_CN.UTF-8 "$PWD/tools/wine.sh" "$wine"
   /usr/lib/wine/wineserver -k
 }
 
@@ -258,16 +250,13 @@ measure 1920x1080 wine wine_measure
 # The requests the Windows program sends Wine's server while it ticks, from the server's own trace:
 # ten seconds of ticks, from five seconds after its window shows, when the pointer has hidden.
 wine_requests() {
-  local folder trace program from to
-  folder=$(mktemp -d -p "$work")
+  local copy trace program from to
+  copy=$(folder_copy "$windows_build/ombrik-countdown.exe")
   trace=$(mktemp -p "$work")
-  mkdir -p "$folder/zy"
-  cp "$windows_build/ombrik-countdown.exe" "$folder/"
-  cp resources/opt.ini "$folder/zy/"
   export WINEPREFIX=$PWD/$windows_build/wine-prefix-bench WINEDEBUG=-all
   /usr/lib/wine/wineserver -d1 -f -p 2>"$trace" &
   wait_until "Wine server" 300 wine_server_listens
-  LC_ALL=zh_CN.UTF-8 tools/wine.sh "$wine" "$folder/ombrik-countdown.exe" >/dev/null 2>&1 &
+  LC_ALL=zh_CN.UTF-8 tools/wine.sh "$wine" "$copy" >/dev/null 2>&1 &
   program=$!
   # A start under qemu's emulator takes up to half a minute.
   wait_until "window of the Windows program" 600 window_shown

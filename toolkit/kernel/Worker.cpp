@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -33,9 +34,9 @@ struct Worker::State {
     std::condition_variable idle;
     QObject* context; // none once the worker goes
     std::deque<Entry> jobs;
-    std::deque<Result> collected; // until handOverCollected()
-    std::stop_source running;     // the running task's
-    int generation = 0;           // raised by each calling off
+    std::vector<Result> collected; // until handOverCollected()
+    std::stop_source running;      // the running task's
+    int generation = 0;            // raised by each calling off
     bool taskRunning = false;
     bool ending = false;
     bool finished = false;
@@ -93,7 +94,8 @@ bool Worker::waitUntilIdle(std::chrono::milliseconds limit)
 
 void Worker::handOverCollected()
 {
-    std::deque<State::Result> results;
+    // A vector: swapping an empty one takes no memory, and the tick asks each second.
+    std::vector<State::Result> results;
     {
         const std::lock_guard lock(state->mutex);
         results.swap(state->collected);
@@ -150,18 +152,19 @@ void Worker::serve(const std::shared_ptr<State>& state)
         state->taskRunning = false;
         if (!failure.empty() && failure != std::exchange(state->lastFailure, failure))
             qCWarning(lcCountdown, "A task beside the window failed (%s)", failure.c_str());
-        if (handOn && state->context && entry.generation == state->generation &&
-            entry.delivery == Delivery::Collected) {
-            state->collected.push_back({entry.generation, std::move(handOn)});
-        } else if (handOn && state->context && entry.generation == state->generation) {
-            QMetaObject::invokeMethod(
-                state->context,
-                [state, generation = entry.generation, handOn = std::move(handOn)] {
-                    // Read on the window's thread, the only one that changes them.
-                    if (!state->ending && generation == state->generation)
-                        handOn();
-                },
-                Qt::QueuedConnection);
+        if (handOn && state->context && entry.generation == state->generation) {
+            if (entry.delivery == Delivery::Collected) {
+                state->collected.push_back({entry.generation, std::move(handOn)});
+            } else {
+                QMetaObject::invokeMethod(
+                    state->context,
+                    [state, generation = entry.generation, handOn = std::move(handOn)] {
+                        // Read on the window's thread, the only one that changes them.
+                        if (!state->ending && generation == state->generation)
+                            handOn();
+                    },
+                    Qt::QueuedConnection);
+            }
         }
         if (state->jobs.empty())
             state->idle.notify_all();
