@@ -141,9 +141,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     Image1 = new BackgroundImage({":/background.jpg"}, this);
     createLabels();
     Image1->keepRowsBehind(Label14);
-    createPanel();
+    Image1->onPictureInUseChanged = [this] { showPictureInUse(); };
     createMenu();
-    new PointerHider(this, [this] { return GroupBox1->isVisible() || messagedialog::isOpen(); });
+    new PointerHider(this, [this] { return panelIsOpen() || messagedialog::isOpen(); });
     Timer1 = new SecondTimer(this);
     Timer1->onTimer = [this] { tick(); };
     tickReports = new ReportGate(
@@ -199,6 +199,21 @@ void TForm1::createMenu()
     PopupMenu1->watchKeys(this);
 }
 
+// A board may never open the panel: its controls, and the code and memory they take, wait for the
+// first opening.
+void TForm1::preparePanel()
+{
+    if (GroupBox1)
+        return;
+    createPanel();
+    loadEditors(storedSettings(), storedSettings().keysLoadable(DateTimeFormat::user()));
+    // Filling the top spinners moved no label: the start's fill, made without them, already did.
+    connectTopPreviews();
+    showPictureInUse();
+    showSettingsSource();
+    showTimeSource();
+}
+
 void TForm1::createPanel()
 {
     GroupBox1 = new FloatingGroupBox(QStringLiteral("设置"), this);
@@ -229,9 +244,6 @@ void TForm1::createTitleGroup()
     RzFontComboBox1 = placed("RzFontComboBox1", new FontComboBox(GroupBox2), {326, 55, 145, 22});
     Label12 = panelLabel("距离顶部位置： ", {475, 60, 97, 13}, GroupBox2);
     RzSpinner3 = spinner("RzSpinner3", {576, 56, 85, 21}, GroupBox2);
-    RzSpinner3->onChanging = [this](Spinner& sender, int newValue, bool& allowChange) {
-        RzSpinner3Changing(sender, newValue, allowChange);
-    };
 }
 
 void TForm1::createCountdownGroup()
@@ -246,6 +258,13 @@ void TForm1::createCountdownGroup()
     RzFontComboBox2 = placed("RzFontComboBox2", new FontComboBox(GroupBox3), {328, 16, 145, 22});
     Label13 = panelLabel("距离顶部位置： ", {476, 20, 97, 13}, GroupBox3);
     RzSpinner4 = spinner("RzSpinner4", {576, 17, 85, 21}, GroupBox3);
+}
+
+void TForm1::connectTopPreviews()
+{
+    RzSpinner3->onChanging = [this](Spinner& sender, int newValue, bool& allowChange) {
+        RzSpinner3Changing(sender, newValue, allowChange);
+    };
     RzSpinner4->onChanging = [this](Spinner& sender, int newValue, bool& allowChange) {
         RzSpinner4Changing(sender, newValue, allowChange);
     };
@@ -265,7 +284,6 @@ void TForm1::createOtherGroup()
                              {248, 48, 97, 21});
     DateTimePicker2->setValue(datetime::encodeDate({2017, 7, 18}));
     Label15 = panelLabel("", {360, 52, 305, 13}, GroupBox4);
-    Image1->onPictureInUseChanged = [this] { showPictureInUse(); };
     Label16 = panelLabel("", {360, 66, 305, 13}, GroupBox4);
     Label17 = panelLabel("", {360, 80, 305, 13}, GroupBox4);
     CheckBox1 = placed("CheckBox1", new QCheckBox(QStringLiteral("开机自动运行"), GroupBox4), {16, 74, 200, 17});
@@ -274,6 +292,8 @@ void TForm1::createOtherGroup()
 
 void TForm1::showPictureInUse()
 {
+    if (!GroupBox1)
+        return;
     const PictureInUse picture = Image1->pictureInUse();
     const bool shared = follower->source().isShared() && !picture.schoolFile.empty();
     setLine(*Label15, picture.panelLine() + (shared ? "（来自共享文件夹）" : ""));
@@ -281,13 +301,15 @@ void TForm1::showPictureInUse()
 
 void TForm1::showSettingsSource()
 {
-    setLine(*Label16, follower->source().panelLine(std::chrono::system_clock::now()));
+    if (GroupBox1)
+        setLine(*Label16, follower->source().panelLine(std::chrono::system_clock::now()));
 }
 
 void TForm1::showTimeSource()
 {
     const std::string line = networkTime->panelLine() + (clockWarning() ? "，本机时钟不对" : "");
-    setLine(*Label17, line);
+    if (GroupBox1)
+        setLine(*Label17, line);
     follower->setClock(line);
 }
 
@@ -379,7 +401,7 @@ void TForm1::keyPressEvent(QKeyEvent* event)
 {
     // Esc with the panel open cancels it, from whichever of its controls it comes, as a Windows
     // dialog's Esc does.
-    if (event->key() == Qt::Key_Escape && GroupBox1->isVisible()) {
+    if (event->key() == Qt::Key_Escape && panelIsOpen()) {
         RzButton2Click();
         return;
     }
@@ -474,7 +496,7 @@ void TForm1::FormResize()
 // under the user's hands.
 void TForm1::FollowSettings(const Settings& settings)
 {
-    if (GroupBox1->isVisible()) {
+    if (panelIsOpen()) {
         followedWhileOpen = settings;
         return;
     }
@@ -511,25 +533,50 @@ void TForm1::Action1Execute()
 void TForm1::Action2Execute()
 {
     const Settings& settings = storedSettings();
-    const DateTimeFormat& forms = DateTimeFormat::user();
     Label2->setCaption(text::expandLineBreaks(settings.read(keys::titleText)));
+    const std::size_t loadable = settings.keysLoadable(DateTimeFormat::user());
+    if (GroupBox1)
+        loadEditors(settings, loadable);
+    else
+        previewLoadedTops(settings, loadable);
+    // The load stops at the first value its editor cannot take: the report names it, and the
+    // tick, failing on the same end moment, does not report it again.
+    constexpr std::array loadingOrder = keys::inLoadingOrder();
+    if (loadable == loadingOrder.size())
+        return;
+    const keys::Key& refused = loadingOrder.at(loadable);
+    if (keys::isEndMoment(refused))
+        tickReports->markReported(endMomentOf(settings.read(keys::endDate), settings.read(keys::endTime)));
+    inform(settingsadvice::badValue(settings, refused.name));
+}
+
+// The editors take the first `loadable` keys of `settings`, in loading order.
+void TForm1::loadEditors(const Settings& settings, std::size_t loadable)
+{
+    const DateTimeFormat& forms = DateTimeFormat::user();
     loadAutostart();
     for (auto& [key, value] : editorValues())
         unloadedEditors.emplace(std::move(key), std::move(value));
     constexpr std::array loadingOrder = keys::inLoadingOrder();
-    const keys::Key* loading = nullptr;
-    try {
-        for (const keys::Key& key : loadingOrder) {
-            loading = &key;
-            keyeditor::load(editorOf(key), key, settings.read(key.name), forms);
-            unloadedEditors.erase(std::string(key.name));
-        }
-    } catch (...) {
-        // The load stops at the first value its editor cannot take: the report names it, and the
-        // tick, failing on the same end moment, does not report it again.
-        if (loading && keys::isEndMoment(*loading))
-            tickReports->markReported(endMomentOf(settings.read(keys::endDate), settings.read(keys::endTime)));
-        inform(loading ? settingsadvice::badValue(settings, loading->name) : std::string(settingsadvice::loadFailed));
+    for (std::size_t place = 0; place < loadable; ++place) {
+        const keys::Key& key = loadingOrder.at(place);
+        keyeditor::load(editorOf(key), key, settings.read(key.name), forms);
+        unloadedEditors.erase(std::string(key.name));
+    }
+}
+
+// Without the panel, the labels still move as filling the top spinners would have them preview:
+// a stored top beyond the spinners' range puts its label at the nearer bound. A spinner starts at
+// its minimum, and a value it already holds is no change.
+void TForm1::previewLoadedTops(const Settings& settings, std::size_t loadable)
+{
+    for (auto [name, label] : {std::pair{keys::titleTop, Label2}, std::pair{keys::countdownTop, Label14}}) {
+        const keys::Key& key = *keys::find(name);
+        if (static_cast<std::size_t>(key.loadingPlace) >= loadable)
+            continue;
+        const int shown = std::clamp(settings.readNumber(name), Spinner::minimum, Spinner::maximum);
+        if (shown != Spinner::minimum)
+            dropRestOnFailure([&] { label->setTop(shown); });
     }
 }
 
@@ -538,7 +585,7 @@ void TForm1::Action2Execute()
 void TForm1::tick()
 {
     // The texts that a change of the settings or the panel brought were drawn since the last tick.
-    fontPages.second(GroupBox1->isVisible());
+    fontPages.second(panelIsOpen());
     follower->second();
     networkTime->second();
     showClockDoubt();
@@ -603,6 +650,7 @@ void TForm1::applyClockLineLooks()
 
 void TForm1::Label2DblClick()
 {
+    preparePanel();
     if (GroupBox1->isHidden()) {
         topsWhenOpened = {Label2->top(), Label14->top(), RzSpinner3->value(), RzSpinner4->value()};
         // How long ago the shared file was read, as of the opening.

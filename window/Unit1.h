@@ -50,46 +50,46 @@ public:
     Label* Label14;          // the countdown, or the end text once the moment has passed
     Label* Label18;          // under the countdown, while the computer's clock is plainly wrong
 
-    FloatingGroupBox* GroupBox1; // the settings panel, hidden until the title is double-clicked
+    FloatingGroupBox* GroupBox1 = nullptr; // the settings panel, made at the title's first double-click
 
     // The title's settings; the captions Label3 to Label6 and Label12 name the editors beside them.
-    GroupBox* GroupBox2;
-    QLabel* Label3;
-    LineEdit* Edit1; // title text
-    QLabel* Label4;
-    Spinner* RzSpinner1; // title size
-    QLabel* Label6;
-    ColorEdit* RzColorEdit1; // title color
-    QLabel* Label5;
-    FontComboBox* RzFontComboBox1; // title face
-    QLabel* Label12;
-    Spinner* RzSpinner3; // title top, moving the title as it changes
+    GroupBox* GroupBox2 = nullptr;
+    QLabel* Label3 = nullptr;
+    LineEdit* Edit1 = nullptr; // title text
+    QLabel* Label4 = nullptr;
+    Spinner* RzSpinner1 = nullptr; // title size
+    QLabel* Label6 = nullptr;
+    ColorEdit* RzColorEdit1 = nullptr; // title color
+    QLabel* Label5 = nullptr;
+    FontComboBox* RzFontComboBox1 = nullptr; // title face
+    QLabel* Label12 = nullptr;
+    Spinner* RzSpinner3 = nullptr; // title top, moving the title as it changes
 
     // The countdown's settings, with their captions Label8 to Label10 and Label13.
-    GroupBox* GroupBox3;
-    QLabel* Label8;
-    Spinner* RzSpinner2; // countdown size
-    QLabel* Label10;
-    ColorEdit* RzColorEdit2; // countdown color
-    QLabel* Label9;
-    FontComboBox* RzFontComboBox2; // countdown face
-    QLabel* Label13;
-    Spinner* RzSpinner4; // countdown top, moving the countdown as it changes
+    GroupBox* GroupBox3 = nullptr;
+    QLabel* Label8 = nullptr;
+    Spinner* RzSpinner2 = nullptr; // countdown size
+    QLabel* Label10 = nullptr;
+    ColorEdit* RzColorEdit2 = nullptr; // countdown color
+    QLabel* Label9 = nullptr;
+    FontComboBox* RzFontComboBox2 = nullptr; // countdown face
+    QLabel* Label13 = nullptr;
+    Spinner* RzSpinner4 = nullptr; // countdown top, moving the countdown as it changes
 
     // The end text and the end moment, with their captions Label7 and Label11.
-    GroupBox* GroupBox4;
-    QLabel* Label7;
-    LineEdit* Edit2; // end text
-    QLabel* Label11;
-    DateTimePicker* DateTimePicker1; // end date
-    DateTimePicker* DateTimePicker2; // end time of day
-    QLabel* Label15;                 // which background picture shows, and why the school's does not
-    QLabel* Label16;                 // where the settings shown come from, and why not the shared folder
-    QLabel* Label17;                 // which time the countdown counts by
-    QCheckBox* CheckBox1;            // 开机自动运行: the program starts at login (Windows)
+    GroupBox* GroupBox4 = nullptr;
+    QLabel* Label7 = nullptr;
+    LineEdit* Edit2 = nullptr; // end text
+    QLabel* Label11 = nullptr;
+    DateTimePicker* DateTimePicker1 = nullptr; // end date
+    DateTimePicker* DateTimePicker2 = nullptr; // end time of day
+    QLabel* Label15 = nullptr;                 // which background picture shows, and why the school's does not
+    QLabel* Label16 = nullptr;                 // where the settings shown come from, and why not the shared folder
+    QLabel* Label17 = nullptr;                 // which time the countdown counts by
+    QCheckBox* CheckBox1 = nullptr;            // 开机自动运行: the program starts at login (Windows)
 
-    HotButton* RzButton1; // 保存设置: saves every editor, and the display shows what it saved
-    HotButton* RzButton2; // 取消 | 关闭设置: hides the panel, the labels and their tops as it found them
+    HotButton* RzButton1 = nullptr; // 保存设置: saves every editor, and the display shows what it saved
+    HotButton* RzButton2 = nullptr; // 取消 | 关闭设置: hides the panel, the labels and their tops as it found them
 
     SecondTimer* Timer1; // runs Timer1Timer once a second
 
@@ -111,6 +111,9 @@ public:
     void RzButton1Click();
     void RzButton2Click();
     void FollowSettings(const Settings& settings); // the settings in use changed while it runs
+    // Builds the settings panel, hidden, with the settings in use in its editors: once, at the first
+    // opening or before.
+    void preparePanel();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -120,6 +123,10 @@ protected:
 private:
     void createLabels();
     void createPanel();
+    bool panelIsOpen() const { return GroupBox1 && GroupBox1->isVisible(); }
+    void connectTopPreviews();
+    void loadEditors(const Settings& settings, std::size_t loadable);
+    void previewLoadedTops(const Settings& settings, std::size_t loadable);
     void createTitleGroup();
     void createCountdownGroup();
     void createOtherGroup();

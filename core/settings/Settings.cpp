@@ -4,7 +4,9 @@
 #include "core/settings/ProfileFile.h"
 #include "core/settings/SettingsKeys.h"
 #include "core/text/IntegerText.h"
+#include "core/time/DateTime.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -22,7 +24,7 @@ bool canBeEdited(const settingskeys::Key& key, const std::string& value, const D
         case Kind::Face: return true;
         case Kind::Number:
         case Kind::Color: integertext::toInt32(value); return true;
-        case Kind::Date: forms.readDate(value); return true;
+        case Kind::Date: return datetime::isPickable(forms.readDate(value));
         case Kind::Time: forms.readTime(value); return true;
         }
     } catch (const std::exception&) {
@@ -87,4 +89,13 @@ std::optional<std::string> Settings::unusableKey(const DateTimeFormat& forms) co
             return std::string(key.name);
     }
     return std::nullopt;
+}
+
+std::size_t Settings::keysLoadable(const DateTimeFormat& forms) const
+{
+    constexpr std::array loadingOrder = settingskeys::inLoadingOrder();
+    const auto refused = std::find_if(loadingOrder.begin(), loadingOrder.end(), [&](const settingskeys::Key& key) {
+        return !canBeEdited(key, read(key.name), forms);
+    });
+    return static_cast<std::size_t>(refused - loadingOrder.begin());
 }

@@ -3,6 +3,7 @@
 #include "core/io/FileProblem.h"
 #include "core/time/DateTimeFormat.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -44,6 +45,10 @@ public:
     // number that is none, an end date or time the user's forms do not read); none where all of
     // them can be applied, as a file caught half-written cannot.
     std::optional<std::string> unusableKey(const DateTimeFormat& forms) const;
+    // How many of the twelve keys, in the order the start fills the editors, come before the first
+    // whose editor could not take its value (an absent key's editor takes the key's name): all
+    // twelve where none stops the filling.
+    std::size_t keysLoadable(const DateTimeFormat& forms) const;
     // The file's bytes, to tell one reading from another.
     const std::string& contents() const { return bytes; }
 

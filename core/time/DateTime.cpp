@@ -100,4 +100,10 @@ TimeOfDay decodeTime(DateTime value)
     return time;
 }
 
+bool isPickable(DateTime value)
+{
+    const DateTime day = dateOf(value);
+    return day >= encodeDate(firstPickableDate) && day <= encodeDate(lastPickableDate);
+}
+
 } // namespace datetime

@@ -42,4 +42,10 @@ DateTime timeOf(DateTime value);
 CivilDate decodeDate(DateTime value);
 TimeOfDay decodeTime(DateTime value);
 
+// The days a date picker offers, as Windows' does: from the first day of its file times on.
+constexpr CivilDate firstPickableDate{1601, 1, 1};
+constexpr CivilDate lastPickableDate{maxYear, 12, 31};
+// Whether the moment's day lies in that range.
+bool isPickable(DateTime value);
+
 } // namespace datetime

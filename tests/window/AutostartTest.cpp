@@ -57,6 +57,7 @@ private slots:
         MessageBoxAnswerer answerer;
         TForm1 form;
         form.show();
+        form.preparePanel();
         QCOMPARE(ownEntry().toString(), "\"" + thisProgram() + "\"");
         QVERIFY(form.CheckBox1->isChecked());
 
@@ -85,6 +86,7 @@ private slots:
         MessageBoxAnswerer answerer;
         TForm1 form;
         form.show();
+        form.preparePanel();
         QCOMPARE(ownEntry().toString(), QStringLiteral("set by hand"));
         QVERIFY(!form.CheckBox1->isChecked());
         form.RzButton1Click();

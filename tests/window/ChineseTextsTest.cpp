@@ -33,6 +33,7 @@ private slots:
     void editorsMenusAreChinese()
     {
         TForm1 form;
+        form.preparePanel();
         const std::unique_ptr<QMenu> menu(form.Edit1->createStandardContextMenu());
         QVERIFY(!menu->actions().isEmpty());
         for (QAction* action : menu->actions()) {

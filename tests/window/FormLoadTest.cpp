@@ -7,6 +7,7 @@
 #include "window/Unit1.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTest>
 
@@ -36,6 +37,19 @@ private slots:
         QCOMPARE(form.Label14->pos(), QPoint(208, 384));
         QVERIFY(form.Label14->isTransparent());
         QVERIFY(form.Label1->isHidden());
+        QVERIFY(!form.Timer1->isEnabled());
+        // The panel waits for its first opening.
+        QVERIFY(!form.GroupBox1);
+        QVERIFY(!form.findChild<QLineEdit*>());
+    }
+
+    // Editors the load never reaches keep their design values.
+    void designValuesOfThePanel()
+    {
+        SettingsOnDisk settings;
+        settings.write(SettingsOnDisk::complete({{"biaoti_size", "大"}}));
+        TForm1 form;
+        form.preparePanel();
         QVERIFY(form.GroupBox1->isHidden());
         QCOMPARE(form.GroupBox1->size(), QSize(673, 295));
         QCOMPARE(form.RzButton1->text(), QStringLiteral("保存设置"));
@@ -48,13 +62,13 @@ private slots:
         QCOMPARE(form.RzSpinner1->increment(), 5);
         QCOMPARE(form.DateTimePicker1->text(), QStringLiteral("2017/7/18"));
         QCOMPARE(form.DateTimePicker2->text().toStdString(), userTime(0, 0, 0));
-        QVERIFY(!form.Timer1->isEnabled());
     }
 
     void panelTabOrder()
     {
         SettingsOnDisk settings;
         TForm1 form;
+        form.preparePanel();
         const QList<QWidget*> order = {
             form.Edit1,           form.RzColorEdit1,    form.RzSpinner1,      form.RzFontComboBox1, form.RzSpinner3,
             form.RzColorEdit2,    form.RzSpinner2,      form.RzFontComboBox2, form.RzSpinner4,      form.Edit2,
@@ -75,6 +89,7 @@ private slots:
         MessageBoxAnswerer answerer;
         TForm1 form;
         form.show();
+        form.preparePanel();
         QCOMPARE(form.Label2->caption(), std::string("距离高考\r\n还有"));
         QCOMPARE(form.Label2->y(), 150);
         QCOMPARE(form.Label2->fontColor(), 255);
@@ -136,6 +151,7 @@ private slots:
         MessageBoxAnswerer answerer;
         TForm1 form;
         form.show();
+        form.preparePanel();
         // The looks stop at the color: the title is moved but keeps its design color, size and
         // face; the countdown keeps its design looks and is moved only by its top spinner.
         QCOMPARE(form.Label2->y(), 150);
@@ -165,6 +181,7 @@ private slots:
         settings.write(SettingsOnDisk::complete({{"biaoti_top", "1500"}, {"shijian_top", "-20"}}));
         TForm1 form;
         form.show();
+        form.preparePanel();
         QCOMPARE(form.RzSpinner3->value(), 1000);
         QCOMPARE(form.RzSpinner4->value(), 0);
         // The spinners' previews put the labels where the spinners stand; a change of size
@@ -184,6 +201,7 @@ private slots:
         settings.write(SettingsOnDisk::complete({{"biaoti_fontname", otherCase}, {"shijian_fontname", longFace}}));
         TForm1 form;
         form.show();
+        form.preparePanel();
         QCOMPARE(form.RzFontComboBox1->fontName(), face);
         // A face this machine lacks is kept whole, to be saved back as it was.
         QCOMPARE(form.RzFontComboBox2->currentIndex(), -1);

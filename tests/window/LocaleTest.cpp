@@ -39,6 +39,7 @@ private slots:
         MessageBoxAnswerer answerer;
         TForm1 form;
         form.show();
+        form.preparePanel();
         form.Timer1Timer();
         verifyCountingDown(form);
         QCOMPARE(datetime::dateOf(form.DateTimePicker1->value()), moment(2027, 6, 7));

@@ -91,6 +91,7 @@ private slots:
         SntpResponder responder(300s);
         Board board(responder.name());
         TForm1& form = *board.form;
+        form.preparePanel();
         const QString server = QString::fromStdString(responder.name());
         QTRY_COMPARE_WITH_TIMEOUT(form.Label17->text(), "计时按时间服务器 " + server + "：本机慢 5 分 0 秒",
                                   answerLimit);
@@ -122,6 +123,7 @@ private slots:
         SntpResponder responder(300s, static_cast<SntpResponder::Manner>(manner));
         Board board(responder.name());
         TForm1& form = *board.form;
+        form.preparePanel();
         const QString server = QString::fromStdString(responder.name());
         QTRY_COMPARE_WITH_TIMEOUT(form.Label17->text(), "时间服务器 " + server + " " + said + "，计时按本机时钟",
                                   answerLimit);
@@ -134,6 +136,7 @@ private slots:
     {
         Board board("");
         TForm1& form = *board.form;
+        form.preparePanel();
         form.Timer1Timer();
         QCOMPARE(form.Label17->text(), QStringLiteral("计时按本机时钟"));
         QVERIFY(form.Label18->isHidden());

@@ -402,6 +402,7 @@ private slots:
         settings.write(SettingsOnDisk::complete());
         TForm1 form;
         form.show();
+        form.preparePanel();
         QGuiApplication::clipboard()->setText(QStringLiteral("考试\r\nbiaoti_top=abc"));
         for (QLineEdit* edit : {static_cast<QLineEdit*>(form.Edit1), static_cast<QLineEdit*>(form.Edit2)}) {
             edit->clear();
@@ -554,6 +555,7 @@ private slots:
         MessageBoxAnswerer answerer;
         TForm1 form;
         form.show();
+        form.preparePanel();
         form.RzButton1Click();
         QCOMPARE(settings.bytes(), SettingsOnDisk::bytesOf(stored));
         // An editor the load never reached, changed by the user, is written.
@@ -576,6 +578,7 @@ private slots:
         MessageBoxAnswerer answerer;
         TForm1 form;
         form.show();
+        form.preparePanel();
         QCOMPARE(form.RzFontComboBox1->currentIndex(), -1);
         QTest::mouseClick(form.RzSpinner1->plusButton(), Qt::LeftButton);
         form.RzButton1Click();

@@ -160,6 +160,7 @@ private slots:
             SettingsOnDisk::complete({{"biaoti_size", "-40"}, {"shijian_size", "0"}, {"biaoti_top", "-300"}}));
         TForm1 form;
         form.show();
+        form.preparePanel();
         form.resize(1000, 700);
         QCOMPARE(form.Label2->fontSize(), -40);
         QCOMPARE(form.Label14->fontSize(), 0);

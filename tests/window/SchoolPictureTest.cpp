@@ -187,6 +187,7 @@ private slots:
         const LogLines log;
         TForm1 form;
         form.show();
+        form.preparePanel();
         QTRY_VERIFY_WITH_TIMEOUT(!form.Image1->pictureInUse().decoding, 10000);
         QCOMPARE(form.Label15->text(), line);
         if (logged.isEmpty()) {

@@ -330,6 +330,7 @@ private slots:
         TForm1 form;
         form.resize(320, 240);
         form.show();
+        form.preparePanel();
         QCOMPARE(form.Label2->caption(), std::string("共享标题"));
         QCOMPARE(form.Label2->fontSize(), 40);
         QCOMPARE(form.Edit1->text(), QStringLiteral("共享标题"));
@@ -353,6 +354,7 @@ private slots:
         TForm1 form;
         form.resize(320, 240);
         form.show();
+        form.preparePanel();
         QTRY_COMPARE(backgroundColour(form), QColor(Qt::red).rgb());
 
         board.shared.write(
@@ -371,6 +373,27 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(form.Label14->isVisible(), followLimit);
         QCOMPARE(form.Label2->caption(), std::string("共享标题"));
         QVERIFY(ticksOn(form, 3));
+        QVERIFY(answerer.seen.empty());
+    }
+
+    // The panel is made at its first opening, from the settings shown then: a change followed
+    // before shows in its editors, and filling them moves no label.
+    void aPanelFirstOpenedAfterAChangeShowsIt()
+    {
+        const SharedBoard board;
+        MessageBoxAnswerer answerer;
+        TForm1 form;
+        form.resize(320, 240);
+        form.show();
+        board.shared.write(sharedKeys({{"biaoti_text", "新标题"}, {"biaoti_top", "1500"}, {"shijian_top", "-20"}}));
+        QTRY_COMPARE_WITH_TIMEOUT(form.Label2->caption(), std::string("新标题"), followLimit);
+        QVERIFY(!form.GroupBox1);
+        form.Label2DblClick();
+        QVERIFY(form.GroupBox1->isVisible());
+        QCOMPARE(form.Edit1->text(), QStringLiteral("新标题"));
+        QCOMPARE(form.RzSpinner3->value(), 1000);
+        QCOMPARE(form.Label2->top(), 1500);
+        QCOMPARE(form.Label14->top(), -20);
         QVERIFY(answerer.seen.empty());
     }
 
@@ -401,6 +424,7 @@ private slots:
         TForm1 form;
         form.resize(320, 240);
         form.show();
+        form.preparePanel();
         QCOMPARE(form.Label2->caption(), std::string("手写"));
         QCOMPARE(countdown::endMoment(EndDateText, EndTimeText), moment(2031, 6, 7, 9));
         const DateTimeFormat& forms = DateTimeFormat::user();
@@ -485,6 +509,7 @@ private slots:
         fs::last_write_time(SharedFolder::settings(), fs::file_time_type::clock::now() + std::chrono::minutes(10));
         TForm1 form;
         form.show();
+        form.preparePanel();
         QTRY_VERIFY_WITH_TIMEOUT(form.Label18->isVisible(), followLimit);
         const QString line = QString::fromStdString(form.Label18->caption());
         QVERIFY2(line.contains("时钟") && line.contains("本机慢 9 分"), qPrintable(line));
@@ -503,6 +528,7 @@ private slots:
             local.write(SettingsOnDisk::complete());
             TForm1 form;
             form.show();
+            form.preparePanel();
             QCOMPARE(form.Label16->text(), "设置来源：本机 " + nativePath(SettingsOnDisk::path()));
         }
         const SharedBoard board;
@@ -511,6 +537,7 @@ private slots:
         TForm1 form;
         form.resize(320, 240);
         form.show();
+        form.preparePanel();
         const QString folder = QString::fromStdString(SharedFolder::named());
         QVERIFY2(form.Label16->text().startsWith("设置来源：共享文件夹 " + folder + "（"),
                  qPrintable(form.Label16->text()));
@@ -541,6 +568,7 @@ private slots:
         TForm1 form;
         form.resize(320, 240);
         form.show();
+        form.preparePanel();
         QCOMPARE(form.Label2->caption(), std::string("共享的标题"));
         const QString folder = QString::fromStdString(SharedFolder::named());
         QVERIFY2(form.Label16->text().startsWith("设置来源：共享文件夹 " + folder + "（"),
@@ -634,6 +662,7 @@ private slots:
         MessageBoxAnswerer answerer;
         TForm1 form;
         form.show();
+        form.preparePanel();
         HangingMount hanging;
         if (!hanging.start())
             QSKIP("no file system may be mounted here");
@@ -672,6 +701,7 @@ private slots:
         {
             TForm1 form;
             form.show();
+            form.preparePanel();
             QCOMPARE(form.Label2->caption(), std::string("共享标题"));
             form.Edit1->setText(QStringLiteral("说了没保存"));
             share.hold(true);
@@ -754,6 +784,7 @@ private slots:
         MessageBoxAnswerer answerer;
         TForm1 form;
         form.show();
+        form.preparePanel();
         QCOMPARE(QString::fromStdString(form.Label2->caption()), title);
         // Which stand-in shows, and why the folder is not read.
         const QString folder = QString::fromStdString(SharedFolder::named());
@@ -785,6 +816,7 @@ private slots:
         MessageBoxAnswerer answerer;
         TForm1 form;
         form.show();
+        form.preparePanel();
         if (kind == "read-only")
             fs::permissions(SharedFolder::settings(),
                             fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,

@@ -49,6 +49,7 @@ private slots:
         settings.write(SettingsOnDisk::complete());
         TForm1 form;
         form.show();
+        form.preparePanel();
         QVERIFY(form.Label18->isVisible());
         const QString line = QString::fromStdString(form.Label18->caption());
         QVERIFY2(line.contains("时钟") && line.contains("2013-01-01"), qPrintable(line));
@@ -74,6 +75,7 @@ private slots:
         settings.write(keys);
         TForm1 form;
         form.show();
+        form.preparePanel();
         QTRY_VERIFY_WITH_TIMEOUT(form.Label17->text().startsWith("计时按时间服务器"), tickLimit);
         QCOMPARE(responder.questions(), 1);
         QTest::qWait(2000);

@@ -16,9 +16,6 @@
 
 namespace {
 
-const CivilDate firstDate{1601, 1, 1};
-const CivilDate lastDate{9999, 12, 31};
-
 // Literal text in a Qt display format: separators stand as they are, anything else is quoted so
 // that none of its letters is taken for a field; a quote is written twice either way.
 QString qtLiteral(const QString& text)
@@ -84,7 +81,7 @@ DateTimePicker::DateTimePicker(Kind pickerKind, QWidget* parent, const DateTimeF
     : QDateTimeEdit(parent), kind(pickerKind)
 {
     setDisplayFormat(displayFormat(kind == Kind::Date ? forms.shortDate : forms.longTime));
-    setDateRange(toQDate(firstDate), toQDate(lastDate));
+    setDateRange(toQDate(datetime::firstPickableDate), toQDate(datetime::lastPickableDate));
     setCalendarPopup(kind == Kind::Date);
     if (kind == Kind::Date)
         followFormsInCalendar(forms);
@@ -127,10 +124,9 @@ void DateTimePicker::setValue(DateTime value)
 
 void DateTimePicker::setDate(DateTime date)
 {
-    const DateTime day = datetime::dateOf(date);
-    if (day < datetime::encodeDate(firstDate) || day > datetime::encodeDate(lastDate))
+    if (!datetime::isPickable(date))
         throw std::out_of_range("Failed to set calendar date or time");
-    setValue(day + datetime::timeOf(m_value));
+    setValue(datetime::dateOf(date) + datetime::timeOf(m_value));
 }
 
 void DateTimePicker::setTime(DateTime time)

@@ -44,7 +44,7 @@ private:
     void showFocus(bool focused);
     void stepBy(int delta);
 
-    int m_value = 0;
+    int m_value = minimum;
     int m_increment = 1;
     int wheelTurn = 0; // the wheel's movement not yet taken as a whole notch, in eighths of a degree
     QToolButton* m_minusButton;

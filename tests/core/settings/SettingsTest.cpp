@@ -113,11 +113,43 @@ TEST(Settings, TheFirstKeyThatCannotBeAppliedIsNamed)
         {whole + "biaoti_size=大\r\n", std::nullopt}, // the first of two keys counts
         {std::string(whole).replace(whole.find("=255"), 4, "=red"), "biaoti_color"},
         {std::string(whole).replace(whole.find("2027/6/7"), 8, "2027/13/45"), "shijian_1end"},
+        {std::string(whole).replace(whole.find("2027/6/7"), 8, "1500/1/1"), "shijian_1end"}, // before the picker's days
         {"", "biaoti_text"},
     };
     const DateTimeFormat forms{DateTimeForms{}};
     for (const auto& [bytes, key] : cases)
         EXPECT_EQ(Settings("opt.ini", bytes).unusableKey(forms), key) << bytes;
+}
+
+// The start fills the editors in its own order and stops at the first value an editor refuses;
+// an absent key stops it only where its name is no value for its editor.
+TEST(Settings, TheEditorsAreFilledUpToTheFirstRefusedValue)
+{
+    const std::string whole = "[canshu]\r\nbiaoti_text=距离高考\r\nbiaoti_size=72\r\nbiaoti_color=255\r\n"
+                              "biaoti_fontname=\r\nbiaoti_top=150\r\nshijian_size=48\r\nshijian_color=-1\r\n"
+                              "shijian_fontname=黑体\r\nshijian_top=500\r\nbiaoti_endtext=\r\n"
+                              "shijian_1end=2027/6/7\r\nshijian_2end=9:00:00\r\n";
+    const auto replaced = [&](std::string_view from, std::string_view to) {
+        return std::string(whole).replace(whole.find(from), from.size(), to);
+    };
+    const struct {
+        std::string bytes;
+        std::size_t loadable;
+    } cases[] = {
+        {whole, 12},
+        {replaced("biaoti_top=150", "biaoti_top=高"), 2},
+        {replaced("shijian_color=-1", "shijian_color=red"), 6},
+        {replaced("biaoti_color=255", "biaoti_color=red"), 5},
+        {replaced("shijian_2end=9:00:00", "shijian_2end=9点"), 11},
+        {replaced("2027/6/7", "1600/12/31"), 10},
+        {replaced("2027/6/7", "1601/1/1"), 12},
+        {replaced("biaoti_endtext=", "other="), 12},
+        {"[canshu]\r\nbiaoti_text=x\r\n", 1},
+        {"", 1},
+    };
+    const DateTimeFormat forms{DateTimeForms{}};
+    for (const auto& [bytes, loadable] : cases)
+        EXPECT_EQ(Settings("opt.ini", bytes).keysLoadable(forms), loadable) << bytes;
 }
 
 // A line in the file's other 8-bit encoding is read both ways, the file's own reading first; one
