@@ -570,13 +570,12 @@ void TForm1::loadEditors(const Settings& settings, std::size_t loadable)
 // its minimum, and a value it already holds is no change.
 void TForm1::previewLoadedTops(const Settings& settings, std::size_t loadable)
 {
-    for (auto [name, label] : {std::pair{keys::titleTop, Label2}, std::pair{keys::countdownTop, Label14}}) {
-        const keys::Key& key = *keys::find(name);
-        if (static_cast<std::size_t>(key.loadingPlace) >= loadable)
+    for (const auto& top : {std::pair{keys::titleTop, Label2}, std::pair{keys::countdownTop, Label14}}) {
+        if (static_cast<std::size_t>(keys::find(top.first)->loadingPlace) >= loadable)
             continue;
-        const int shown = std::clamp(settings.readNumber(name), Spinner::minimum, Spinner::maximum);
+        const int shown = std::clamp(settings.readNumber(top.first), Spinner::minimum, Spinner::maximum);
         if (shown != Spinner::minimum)
-            dropRestOnFailure([&] { label->setTop(shown); });
+            dropRestOnFailure([&] { top.second->setTop(shown); });
     }
 }
 
