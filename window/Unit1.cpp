@@ -13,7 +13,6 @@
 #include "core/text/Text.h"
 #include "toolkit/application/Application.h"
 #include "toolkit/widgets/ColorValue.h"
-#include "toolkit/widgets/KeyEditor.h"
 #include "toolkit/image/ImageIconEngine.h"
 #include "toolkit/kernel/Logging.h"
 #include "toolkit/dialogs/MessageDialog.h"
@@ -206,6 +205,7 @@ void TForm1::preparePanel()
     if (GroupBox1)
         return;
     createPanel();
+    panelEditors.emplace(*GroupBox1);
     loadEditors(storedSettings(), storedSettings().keysLoadable(DateTimeFormat::user()));
     // Filling the top spinners moved no label: the start's fill, made without them, already did.
     connectTopPreviews();
@@ -452,14 +452,6 @@ void TForm1::createFollower()
     showTimeSource();
 }
 
-// The key's editor, found by its name.
-QWidget& TForm1::editorOf(const settingskeys::Key& key) const
-{
-    auto* editor = findChild<QWidget*>(QLatin1String(key.editor.data(), static_cast<int>(key.editor.size())));
-    Q_ASSERT(editor);
-    return *editor;
-}
-
 void TForm1::FormShow()
 {
     if (storedSettings().problem() != FileProblem::None)
@@ -553,29 +545,19 @@ void TForm1::Action2Execute()
 // The editors take the first `loadable` keys of `settings`, in loading order.
 void TForm1::loadEditors(const Settings& settings, std::size_t loadable)
 {
-    const DateTimeFormat& forms = DateTimeFormat::user();
     loadAutostart();
-    for (auto& [key, value] : editorValues())
-        unloadedEditors.emplace(std::move(key), std::move(value));
-    constexpr std::array loadingOrder = keys::inLoadingOrder();
-    for (std::size_t place = 0; place < loadable; ++place) {
-        const keys::Key& key = loadingOrder.at(place);
-        keyeditor::load(editorOf(key), key, settings.read(key.name), forms);
-        unloadedEditors.erase(std::string(key.name));
-    }
+    panelEditors->fill(settings, loadable);
 }
 
 // Without the panel, the labels still move as filling the top spinners would have them preview:
-// a stored top beyond the spinners' range puts its label at the nearer bound. A spinner starts at
-// its minimum, and a value it already holds is no change.
+// a stored top beyond the spinners' range puts its label at the nearer bound.
 void TForm1::previewLoadedTops(const Settings& settings, std::size_t loadable)
 {
     for (const auto& top : {std::pair{keys::titleTop, Label2}, std::pair{keys::countdownTop, Label14}}) {
         if (static_cast<std::size_t>(keys::find(top.first)->loadingPlace) >= loadable)
             continue;
-        const int shown = std::clamp(settings.readNumber(top.first), Spinner::minimum, Spinner::maximum);
-        if (shown != Spinner::minimum)
-            dropRestOnFailure([&] { top.second->setTop(shown); });
+        if (const std::optional<int> shown = Spinner::changeFromStart(settings.readNumber(top.first)))
+            dropRestOnFailure([&] { top.second->setTop(*shown); });
     }
 }
 
@@ -672,25 +654,10 @@ void TForm1::RzSpinner4Changing(Spinner&, int newValue, bool&)
     dropRestOnFailure([&] { Label14->setTop(newValue); });
 }
 
-// The twelve keys in saving order, as the editors hold them.
-ProfileFile::Values TForm1::editorValues() const
-{
-    const DateTimeFormat& forms = DateTimeFormat::user();
-    ProfileFile::Values values;
-    for (const keys::Key& key : keys::all)
-        values.emplace_back(key.name, keyeditor::value(editorOf(key), key, forms));
-    return values;
-}
-
-// A stopped load leaves editors at their design values; saving those would put them over the
-// user's settings. Such a key stays in the file as it is until the user changes its editor.
+// A stopped load leaves editors at their design values, which the save leaves out.
 ProfileFile::Values TForm1::valuesToSave() const
 {
-    ProfileFile::Values values = editorValues();
-    std::erase_if(values, [this](const auto& entry) {
-        const auto unloaded = unloadedEditors.find(entry.first);
-        return unloaded != unloadedEditors.end() && unloaded->second == entry.second;
-    });
+    ProfileFile::Values values = panelEditors->valuesToSave();
     if (const std::optional<bool> on = autostartToSave())
         values.emplace_back(keys::autostart, *on ? "1" : "0");
     return values;

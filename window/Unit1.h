@@ -11,6 +11,7 @@
 #include "toolkit/widgets/HotButton.h"
 #include "toolkit/widgets/Label.h"
 #include "toolkit/widgets/LineEdit.h"
+#include "toolkit/widgets/PanelEditors.h"
 #include "toolkit/system/FontPages.h"
 #include "toolkit/system/NetworkTime.h"
 #include "toolkit/system/PointerHider.h"
@@ -28,7 +29,6 @@
 #include "core/settings/Settings.h"
 #include "core/settings/SettingsKeys.h"
 
-#include <map>
 #include <optional>
 #include <string>
 
@@ -147,14 +147,12 @@ private:
     std::optional<bool> autostartToSave() const;
     const Settings& storedSettings() const { return *loadedSettings; }
     void createFollower();
-    QWidget& editorOf(const settingskeys::Key& key) const;
     void keepEndMoment();
     void saved(const SaveResult& result);
     void tick();
     std::string tickErrorText();
     void centreLabels();
     void applyClockLineLooks();
-    ProfileFile::Values editorValues() const;
     ProfileFile::Values valuesToSave() const;
     std::optional<std::string> endMomentRefusal() const;
 
@@ -175,7 +173,5 @@ private:
     NetworkTime* networkTime;
     std::optional<Settings> followedWhileOpen; // applied when the panel closes
     FontPages fontPages;
-    // The keys whose editors have not received their stored value, with what the editor held then:
-    // as long as it still holds that, the save leaves the key in the file as it is.
-    std::map<std::string, std::string, std::less<>> unloadedEditors;
+    std::optional<PanelEditors> panelEditors; // from the panel's making on
 };

@@ -62,9 +62,17 @@ QToolButton* Spinner::makeButton(const QString& text, int direction)
     return button;
 }
 
+std::optional<int> Spinner::changeFromStart(int value)
+{
+    const int wanted = inRange(value);
+    if (wanted == minimum)
+        return std::nullopt;
+    return wanted;
+}
+
 void Spinner::setValue(int value)
 {
-    const int wanted = std::clamp(value, minimum, maximum);
+    const int wanted = inRange(value);
     if (wanted == m_value)
         return;
     bool allowChange = true;

@@ -2,7 +2,9 @@
 
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QToolButton;
@@ -21,6 +23,10 @@ public:
     static constexpr int pageIncrement = 10;
 
     explicit Spinner(QWidget* parent);
+
+    // The value a new spinner, at its minimum, hands its changing handler when set to `value`;
+    // none where that is no change.
+    static std::optional<int> changeFromStart(int value);
 
     int value() const { return m_value; }
     // A value beyond the range is brought to the nearer bound.
@@ -43,6 +49,7 @@ private:
     QToolButton* makeButton(const QString& text, int direction);
     void showFocus(bool focused);
     void stepBy(int delta);
+    static int inRange(int value) { return std::clamp(value, minimum, maximum); }
 
     int m_value = minimum;
     int m_increment = 1;

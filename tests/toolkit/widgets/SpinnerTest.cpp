@@ -95,6 +95,21 @@ private slots:
         QCOMPARE(spinner.value(), 0);
     }
 
+    // What a new spinner's handler is given when it is first set, told without making one.
+    void theFirstChangeIsKnownWithoutASpinner()
+    {
+        for (const int value : {1500, 1000, 300, 1, 0, -20}) {
+            QWidget parent;
+            Spinner spinner(&parent);
+            std::optional<int> handed;
+            spinner.onChanging = [&handed](Spinner&, int newValue, bool&) { handed = newValue; };
+            spinner.setValue(value);
+            QCOMPARE(Spinner::changeFromStart(value), handed);
+        }
+        QCOMPARE(Spinner::changeFromStart(1500), std::optional<int>(1000));
+        QCOMPARE(Spinner::changeFromStart(-20), std::nullopt);
+    }
+
     void spinnerChangeCanBeRefused()
     {
         QWidget parent;
